@@ -1,0 +1,43 @@
+# make run   : installs what is missing, builds and starts the game.
+# make test  : installs what is missing, builds and runs every test, then again under ASan+UBSan.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+GENERATOR  ?= Ninja
+CMAKE_ARGS ?=
+
+.PHONY: deps build run test test-normal test-sanitize bench fuzz deb regen-resources clean
+
+deps:
+	@tools/setup-debian.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_ARGS)
+	cmake --build $(BUILD)
+
+run: build
+	$(BUILD)/bin/jeu-du-pendu
+
+test-normal: build
+	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPENDU_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build $(ASAN_BUILD)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
+
+test: test-normal test-sanitize
+
+bench: build
+	cmake --build $(BUILD) --target benchmarks
+	bench/run-all.sh $(BUILD)
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DPENDU_FUZZ=ON -DBUILD_TESTING=OFF -DPENDU_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzz_serie
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,26 @@
+#pragma once
+// The gallows drawing: Bevel1 and Shape1 ... Shape15 on the dialog's surface, in stacking order.
+
+#include <array>
+
+class QWidget;
+class TBevel;
+class TShape;
+
+class Potence {
+public:
+    // Creates the frame and the fifteen shapes as children of the surface, beneath its other children,
+    // named "Bevel1" and "Shape1" ... "Shape15"; only Shape1 is visible.
+    explicit Potence(QWidget* surface);
+
+    TBevel* Bevel1() const { return bevel_; }
+    TShape* Shape(int numero) const;  // 1 ... 15
+    void Montrer(int numero);
+    // Hides every shape of the surface whose name is not "Shape1".
+    void CacheShapes();
+
+private:
+    QWidget* surface_;
+    TBevel* bevel_ = nullptr;
+    std::array<TShape*, 15> shapes_{};
+};

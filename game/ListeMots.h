@@ -1,0 +1,46 @@
+#pragma once
+// The entries of the chosen series not drawn yet, in file order (the dialog's hidden list).
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Cp1252.h"
+
+namespace pendu {
+
+class ListeMots {
+public:
+    int Count() const;
+    const Texte& Item(int index) const;  // 0 <= index < Count()
+    void Delete(int index);
+    void Assign(std::vector<Texte> entrees);
+    void Clear();
+
+    // Replaces every entry by those of the file, opened read-only. On failure the list is left as it
+    // was and the result is the message "Impossible d'ouvrir le fichier <full path>." (Windows-1252).
+    std::optional<Texte> LoadFromFile(const std::filesystem::path& chemin);
+
+private:
+    // Entries stay where they are; a Fenwick tree over the live ones gives index lookup and delete
+    // in O(log n), so a draw from a very large series stays cheap.
+    std::vector<Texte> entrees_;
+    std::vector<int> arbre_;
+    std::vector<bool> vivant_;
+    int count_ = 0;
+    std::size_t Trouver(int index) const;
+};
+
+// Cuts a series file's bytes into entries: CR LF, lone CR and lone LF end a line, a NUL ends the
+// content, a final line end adds nothing. UTF-8 content (a BOM, or valid UTF-8 with at least one
+// multi-byte sequence) is converted to Windows-1252 first; a character that Windows-1252 lacks
+// becomes SUB (0x1A), so the draw drops that entry as unplayable.
+std::vector<Texte> DecouperSerie(std::string_view contenu);
+
+// The series name shown to the player: the file name without its last extension ("a.b.pdu" -> "a.b").
+std::string NomSerie(std::string_view nomFichier);
+
+}  // namespace pendu

@@ -1,0 +1,76 @@
+#pragma once
+// The record of the current game, the word draw and letter guessing, without any user interface.
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "Commune.h"
+#include "Cp1252.h"
+
+namespace pendu {
+
+class ListeMots;
+
+// Level table: misses that lose a game, and the shapes (2 ... 15) shown when NbErreurs reaches n.
+std::int32_t ErreursMax(std::int32_t niveau);
+std::span<const int> FormesPourErreur(std::int32_t niveau, std::int32_t nbErreurs);
+
+inline constexpr std::string_view TextePlusDeMots = "Il n'y a plus de mots dans cette s\xE9rie !";
+inline constexpr std::string_view TexteDejaEssayee = "Lettre d\xE9j\xE0 essay\xE9" "e !";
+inline constexpr std::string_view TexteBravo = "BRAVO !";
+inline constexpr std::string_view TextePerdu = "Perdu ! C'\xE9tait : ";
+
+enum class Tirage {
+    MotTire,      // a game is running
+    SerieEpuisee  // "Il n'y a plus de mots dans cette série !"
+};
+
+struct Proposition {
+    enum class Issue {
+        Refusee,      // code below 32: nothing touched
+        DejaEssayee,  // beep, notice, timer; the letter stays in the box
+        EnCours,      // the game goes on
+        Perdue,       // ScorePerdu done; after the message: CompterMotJoue and the panels
+        Gagnee        // ScoreGagne done; after the message: CompterMotJoue and the panels
+    };
+    Issue issue = Issue::Refusee;
+    bool touche = false;       // at least one position held the character
+    int bips = 0;              // beeps to sound, in order (already tried, or a position already showing it)
+    std::vector<int> formes;   // shapes to make visible (numbers 2 ... 15)
+    Texte message;             // information box text when the game ends ("BRAVO !" or the loss text)
+};
+
+class Partie {
+public:
+    explicit Partie(Commune& commune);
+
+    void Semer(std::uint32_t graine);
+    void SemerHorloge();
+
+    // The word draw: picks, removes and cleans entries until one is playable, then resets the record
+    // with Niveau := niveau. An entry that is empty after clean-up, or that holds a character the player
+    // cannot type (code below 32), is dropped.
+    Tirage TirerMot(ListeMots& liste, std::int32_t niveau);
+
+    // Letter guessing for one character already upper-cased.
+    Proposition Proposer(unsigned char c);
+
+    bool EnCours() const { return enCours_; }
+
+    Texte MotATrouver;
+    Texte MotAffiche;
+    std::array<bool, 224> LettresJouees{};  // flag index = code - 32
+    std::int32_t NbErreurs = 0;
+    std::int32_t LongueurMot = 0;
+    std::int32_t ValeurMot = 0;
+
+private:
+    Commune& commune_;
+    std::mt19937 alea_;
+    bool enCours_ = false;
+};
+
+}  // namespace pendu
