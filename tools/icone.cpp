@@ -1,0 +1,213 @@
+// Draws the game's 32 x 32 icon (a small gallows with its figure) pixel by pixel, and writes it as
+// resources/pictures/icon32.png, the Windows icon resources/pictures/jeu-du-pendu.ico (16 colours,
+// AND mask) and the hicolor PNGs of the desktop entry. Then reads every file back and checks it.
+//
+//   icone <repository root>
+
+#include "Fichiers.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr int Cote = 32;
+
+// The standard 16-colour palette, in its Windows order.
+constexpr std::array<QRgb, 16> Palette = {
+    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+    0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
+};
+
+constexpr QRgb Marron = 0xFF800000;
+constexpr QRgb Noir = 0xFF000000;
+constexpr QRgb Magenta = 0xFFFF00FF;
+constexpr QRgb Blanc = 0xFFFFFFFF;
+constexpr QRgb Bleu = 0xFF0000FF;
+
+// One block of pixels: rows and columns inclusive.
+struct Bloc {
+    QRgb couleur;
+    int ligne1, ligne2, colonne1, colonne2;
+};
+
+// Painted in this order; no two blocks overlap.
+constexpr Bloc Blocs[] = {
+    {Marron, 1, 3, 4, 25},     // beam
+    {Marron, 4, 30, 6, 8},     // upright
+    {Noir, 4, 6, 21, 21},      // rope
+    {Magenta, 7, 7, 19, 23},   // head
+    {Magenta, 8, 12, 18, 24},
+    {Magenta, 13, 13, 19, 23},
+    {Blanc, 13, 13, 16, 17},   // shoulders
+    {Blanc, 13, 13, 25, 26},
+    {Blanc, 14, 16, 15, 27},   // trunk and arms
+    {Blanc, 17, 21, 15, 16},
+    {Blanc, 17, 21, 18, 24},
+    {Blanc, 17, 21, 26, 27},
+    {Blanc, 22, 22, 18, 24},
+    {Noir, 17, 22, 17, 17},    // lines between trunk and arms
+    {Noir, 17, 22, 25, 25},
+    {Bleu, 23, 28, 18, 20},    // legs
+    {Bleu, 23, 28, 22, 24},
+};
+
+QImage Icone()
+{
+    QImage image(Cote, Cote, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (const Bloc& b : Blocs)
+        for (int y = b.ligne1; y <= b.ligne2; ++y)
+            for (int x = b.colonne1; x <= b.colonne2; ++x)
+                image.setPixel(x, y, b.couleur);
+    return image;
+}
+
+// Nearest neighbour, source pixel = floor(destination * den / num): 48 px repeats every other column.
+QImage Agrandie(const QImage& image, int num, int den)
+{
+    const int cote = Cote * num / den;
+    QImage grande(cote, cote, QImage::Format_ARGB32);
+    for (int y = 0; y < cote; ++y)
+        for (int x = 0; x < cote; ++x)
+            grande.setPixel(x, y, image.pixel(x * den / num, y * den / num));
+    return grande;
+}
+
+int IndexPalette(QRgb couleur)
+{
+    for (std::size_t i = 0; i < Palette.size(); ++i)
+        if (Palette[i] == couleur)
+            return static_cast<int>(i);
+    outils::Echec(QStringLiteral("colour %1 is not in the 16-colour palette").arg(couleur, 8, 16));
+}
+
+// ICONDIR, one ICONDIRENTRY, then a BITMAPINFOHEADER of double height, the palette,
+// the 4-bit colour rows and the 1-bit AND mask, both bottom-up.
+QByteArray Ico(const QImage& image)
+{
+    constexpr int LigneCouleur = Cote / 2;          // 4 bits per pixel, already a multiple of 4
+    constexpr int LigneMasque = ((Cote + 31) / 32) * 4;
+    constexpr std::uint32_t TailleImage = Cote * LigneCouleur + Cote * LigneMasque;
+    constexpr std::uint32_t TailleRessource = 40 + 16 * 4 + TailleImage;
+
+    QByteArray octets;
+    outils::Ajoute16(octets, 0);
+    outils::Ajoute16(octets, 1);  // icon
+    outils::Ajoute16(octets, 1);  // one image
+    octets.append(static_cast<char>(Cote));
+    octets.append(static_cast<char>(Cote));
+    octets.append(static_cast<char>(16));
+    octets.append('\0');
+    outils::Ajoute16(octets, 1);
+    outils::Ajoute16(octets, 4);
+    outils::Ajoute32(octets, TailleRessource);
+    outils::Ajoute32(octets, 6 + 16);
+
+    outils::Ajoute32(octets, 40);
+    outils::Ajoute32(octets, Cote);
+    outils::Ajoute32(octets, 2 * Cote);  // colour rows then mask rows
+    outils::Ajoute16(octets, 1);
+    outils::Ajoute16(octets, 4);
+    outils::Ajoute32(octets, 0);
+    outils::Ajoute32(octets, TailleImage);
+    outils::Ajoute32(octets, 0);
+    outils::Ajoute32(octets, 0);
+    outils::Ajoute32(octets, 16);
+    outils::Ajoute32(octets, 0);
+    for (QRgb c : Palette) {
+        octets.append(static_cast<char>(qBlue(c)));
+        octets.append(static_cast<char>(qGreen(c)));
+        octets.append(static_cast<char>(qRed(c)));
+        octets.append('\0');
+    }
+    for (int y = Cote - 1; y >= 0; --y)
+        for (int x = 0; x < Cote; x += 2) {
+            auto index = [&](int px) {
+                const QRgb p = image.pixel(px, y);
+                return qAlpha(p) == 0 ? 0 : IndexPalette(p);
+            };
+            octets.append(static_cast<char>((index(x) << 4) | index(x + 1)));
+        }
+    for (int y = Cote - 1; y >= 0; --y)
+        for (int octet = 0; octet < LigneMasque; ++octet) {
+            int bits = 0;
+            for (int i = 0; i < 8; ++i) {
+                const int x = octet * 8 + i;
+                if (x < Cote && qAlpha(image.pixel(x, y)) == 0)
+                    bits |= 0x80 >> i;  // set = transparent
+            }
+            octets.append(static_cast<char>(bits));
+        }
+    if (octets.size() != static_cast<qsizetype>(6 + 16 + TailleRessource))
+        outils::Echec(QStringLiteral("icon size %1 is wrong").arg(octets.size()));
+    return octets;
+}
+
+// Every listed pixel has its colour and every other pixel is transparent.
+void Verifie(const QImage& lue, int facteurNum, int facteurDen, const QString& nom)
+{
+    const int cote = Cote * facteurNum / facteurDen;
+    if (lue.size() != QSize(cote, cote))
+        outils::Echec(QStringLiteral("%1: wrong size").arg(nom));
+    QImage attendue(Cote, Cote, QImage::Format_ARGB32);
+    attendue.fill(Qt::transparent);
+    for (const Bloc& b : Blocs)
+        for (int y = b.ligne1; y <= b.ligne2; ++y)
+            for (int x = b.colonne1; x <= b.colonne2; ++x) {
+                if (qAlpha(attendue.pixel(x, y)) != 0)
+                    outils::Echec(QStringLiteral("blocks overlap at %1,%2").arg(x).arg(y));
+                attendue.setPixel(x, y, b.couleur);
+            }
+    const QImage argb = lue.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < cote; ++y)
+        for (int x = 0; x < cote; ++x) {
+            const QRgb voulu = attendue.pixel(x * facteurDen / facteurNum, y * facteurDen / facteurNum);
+            const QRgb vu = argb.pixel(x, y);
+            const bool bon = qAlpha(voulu) == 0 ? qAlpha(vu) == 0 : vu == voulu;
+            if (!bon)
+                outils::Echec(QStringLiteral("%1: pixel %2,%3 is %4, not %5")
+                                  .arg(nom).arg(x).arg(y).arg(vu, 8, 16).arg(voulu, 8, 16));
+        }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2)
+        outils::Echec(QStringLiteral("usage: icone <repository root>"));
+    const QDir racine(QString::fromLocal8Bit(argv[1]));
+    const QString images = racine.filePath(QStringLiteral("resources/pictures"));
+    QDir().mkpath(images);
+
+    const QImage icone = Icone();
+    const QString png = images + QStringLiteral("/icon32.png");
+    if (!icone.save(png, "PNG"))
+        outils::Echec(QStringLiteral("cannot write %1").arg(png));
+    Verifie(QImage(png), 1, 1, png);
+
+    const QString ico = images + QStringLiteral("/jeu-du-pendu.ico");
+    outils::Ecris(ico, Ico(icone));
+    Verifie(QImage(ico, "ICO"), 1, 1, ico);
+
+    struct Taille { int num, den; };
+    for (const Taille t : {Taille{1, 1}, Taille{3, 2}, Taille{2, 1}, Taille{4, 1}}) {
+        const int cote = Cote * t.num / t.den;
+        const QString dossier = racine.filePath(
+            QStringLiteral("resources/desktop/icons/hicolor/%1x%1/apps").arg(cote));
+        QDir().mkpath(dossier);
+        const QString chemin = dossier + QStringLiteral("/fr.brindavel.JeuDuPendu.png");
+        const QImage grande = Agrandie(icone, t.num, t.den);
+        if (!grande.save(chemin, "PNG"))
+            outils::Echec(QStringLiteral("cannot write %1").arg(chemin));
+        Verifie(QImage(chemin), t.num, t.den, chemin);
+    }
+    std::printf("icon written and checked\n");
+    return 0;
+}
