@@ -1,0 +1,208 @@
+// Draws the game dialog's cartoon, resources/pictures/image1.bmp: 161 x 84, 24 bits, on the dialog's
+// pink. A violet four-leaf clover on the left is tied by a dashed thread to a small child flying on
+// the right; a second thread rises from the child's foot to the top edge.
+//
+//   image1 <repository root> [preview.png]
+
+#include "Fichiers.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <cmath>
+
+namespace {
+
+constexpr int Largeur = 161;
+constexpr int Hauteur = 84;
+
+const QColor Rose(255, 230, 242);  // the dialog's own colour, so the picture blends in
+const QColor Violet(142, 68, 196);
+const QColor VioletSombre(84, 30, 128);
+const QColor VioletClair(226, 196, 246);
+const QColor Tige(96, 48, 140);
+const QColor Fil(110, 80, 120);
+const QColor Contour(70, 50, 80);
+const QColor Peau(255, 222, 196);
+const QColor Joue(255, 140, 170);
+const QColor Cheveux(255, 222, 0);
+const QColor CheveuxSombre(226, 170, 0);
+const QColor Tunique(150, 206, 250);
+const QColor TuniqueSombre(96, 160, 220);
+const QColor Chausson(196, 60, 110);
+
+// A heart with its tip at the origin and its lobes at distance l along -y.
+QPainterPath Coeur(double l)
+{
+    QPainterPath c;
+    c.moveTo(0, 0);
+    c.cubicTo(-0.62 * l, -0.32 * l, -0.70 * l, -0.98 * l, -0.30 * l, -1.0 * l);
+    c.cubicTo(-0.10 * l, -1.01 * l, 0, -0.90 * l, 0, -0.78 * l);
+    c.cubicTo(0, -0.90 * l, 0.10 * l, -1.01 * l, 0.30 * l, -1.0 * l);
+    c.cubicTo(0.70 * l, -0.98 * l, 0.62 * l, -0.32 * l, 0, 0);
+    return c;
+}
+
+void Trefle(QPainter& p, QPointF centre, double feuille)
+{
+    // The stem first, curling down towards the bottom where the thread starts.
+    QPainterPath tige;
+    tige.moveTo(centre);
+    tige.cubicTo(centre + QPointF(6, 16), centre + QPointF(2, 28), centre + QPointF(10, 38));
+    p.setPen(QPen(Tige, 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tige);
+
+    for (int i = 0; i < 4; ++i) {
+        QTransform t;
+        t.translate(centre.x(), centre.y());
+        t.rotate(45 + 90 * i);
+        p.setPen(QPen(VioletSombre, 1.4));
+        p.setBrush(Violet);
+        p.drawPath(t.map(Coeur(feuille)));
+
+        // The pale chevron of a clover leaf, drawn as dots.
+        p.setPen(Qt::NoPen);
+        p.setBrush(VioletClair);
+        for (int k = -3; k <= 3; ++k) {
+            const double s = std::abs(k) / 3.0;
+            const QPointF point(k * 0.13 * feuille, -(0.42 + 0.22 * s) * feuille);
+            p.drawEllipse(t.map(point), 1.35, 1.35);
+        }
+        p.setBrush(QColor(176, 110, 222));
+        p.drawEllipse(t.map(QPointF(0, -0.25 * feuille)), 1.1, 1.1);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(VioletSombre);
+    p.drawEllipse(centre, 2.6, 2.6);
+}
+
+// The child, drawn in its own frame: lying along +x with the head at the origin, face towards +y.
+void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
+{
+    p.save();
+    p.setTransform(repere, true);
+    const QPen contour(Contour, 1.0);
+
+    // Back leg, straight, then the raised leg, bent at the knee with the foot up.
+    p.setPen(QPen(Contour, 4.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(24, 3), QPointF(36, 4));
+    p.drawLine(QPointF(22, -1), QPointF(31, -6));
+    p.drawLine(QPointF(31, -6), QPointF(38, -14));
+    p.setPen(QPen(Peau, 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(24, 3), QPointF(36, 4));
+    p.drawLine(QPointF(22, -1), QPointF(31, -6));
+    p.drawLine(QPointF(31, -6), QPointF(38, -14));
+    p.setPen(contour);
+    p.setBrush(Chausson);
+    p.drawEllipse(QPointF(38.5, 4.5), 3.2, 2.2);
+    p.drawEllipse(QPointF(39, -15.5), 2.2, 3.2);
+
+    // Tunic: a little dress from the shoulders to the hips.
+    QPainterPath tunique;
+    tunique.moveTo(6, -5);
+    tunique.cubicTo(12, -7, 18, -8, 25, -5);
+    tunique.lineTo(27, 6);
+    tunique.cubicTo(20, 9, 12, 9, 6, 6);
+    tunique.closeSubpath();
+    p.setBrush(Tunique);
+    p.drawPath(tunique);
+    p.setPen(QPen(TuniqueSombre, 1.0));
+    p.drawLine(QPointF(17, -6), QPointF(18, 7));
+    p.setPen(contour);
+
+    // Arms stretched forward, one of them holding the thread.
+    p.setPen(QPen(Contour, 4.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 3), QPointF(-6, 11));
+    p.setPen(QPen(Peau, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 3), QPointF(-6, 11));
+    p.setPen(contour);
+
+    // Head, with the tuft of hair on the back of it.
+    QPainterPath meche;
+    meche.moveTo(-2, -6);
+    meche.cubicTo(-2, -12, 4, -14, 6, -10);
+    meche.cubicTo(8, -15, 14, -13, 12, -7);
+    meche.cubicTo(16, -9, 16, -3, 10, -1);
+    meche.closeSubpath();
+    p.setBrush(Peau);
+    p.drawEllipse(QPointF(2, 0), 8, 7.5);
+    p.setBrush(Cheveux);
+    p.setPen(QPen(CheveuxSombre, 0.9));
+    p.drawPath(meche);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Joue);
+    p.drawEllipse(QPointF(0, 4), 2.3, 1.6);
+    p.setBrush(Contour);
+    p.drawEllipse(QPointF(-3, 1.5), 1.0, 1.0);
+    p.setPen(QPen(Contour, 0.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(-6, 2, 5, 4), 200 * 16, 140 * 16);
+
+    *main = repere.map(QPointF(-7, 12));
+    *pied = repere.map(QPointF(39, -18));
+    p.restore();
+}
+
+QImage Dessin()
+{
+    QImage image(Largeur, Hauteur, QImage::Format_RGB32);
+    image.fill(Rose);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QPointF centre(38, 36);
+    Trefle(p, centre, 30);
+
+    QTransform repere;
+    repere.translate(108, 52);
+    repere.rotate(-8);
+    QPointF main, pied;
+    // The child goes over the threads, so find where they end before drawing it.
+    {
+        QImage essai(1, 1, QImage::Format_RGB32);
+        QPainter vide(&essai);
+        Enfant(vide, repere, &main, &pied);
+    }
+
+    QPen fil(Fil, 1.2, Qt::CustomDashLine, Qt::RoundCap);
+    fil.setDashPattern({3, 2.5});
+    p.setPen(fil);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath bas;
+    const QPointF depart = centre + QPointF(10, 38);
+    bas.moveTo(depart);
+    bas.cubicTo(QPointF(60, 82), QPointF(90, 82), main);
+    p.drawPath(bas);
+    QPainterPath haut;
+    haut.moveTo(pied);
+    haut.cubicTo(pied + QPointF(6, -10), QPointF(150, 14), QPointF(154, 0));
+    p.drawPath(haut);
+
+    Enfant(p, repere, &main, &pied);
+    p.end();
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2 || argc > 3)
+        outils::Echec(QStringLiteral("usage: image1 <repository root> [preview.png]"));
+    const QDir racine(QString::fromLocal8Bit(argv[1]));
+    const QImage dessin = Dessin();
+    const QString images = racine.filePath(QStringLiteral("resources/pictures"));
+    QDir().mkpath(images);
+    outils::EcrisBmp24(images + QStringLiteral("/image1.bmp"), dessin);
+    if (argc == 3) {
+        // As the dialog shows it (stretched to 169 x 85), then enlarged four times.
+        const QImage montre = dessin.scaled(169, 85, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        outils::Apercu(montre, QString::fromLocal8Bit(argv[2]), 4);
+    }
+    return 0;
+}
