@@ -18,7 +18,8 @@ public:
     std::int32_t Score = 0;   // never below 0
     std::int32_t Niveau = 1;  // level of the current game, read at the draw
 
-    // A won game: NbMotsTrouves + 1, then Score + points * niveau (saturating).
+    // Arithmetic is done wide and saturated into 0 ... INT32_MAX, so an absurdly long run cannot overflow.
+    // A won game: NbMotsTrouves + 1, then Score + points * niveau.
     void ScoreGagne(std::int32_t points, std::int32_t niveau);
     // A lost game: Score - points * niveau, then clamped at 0.
     void ScorePerdu(std::int32_t points, std::int32_t niveau);
@@ -30,5 +31,8 @@ public:
 
 // Removes leading and trailing blanks (code 32 only) and folds inner runs of blanks into one.
 Texte NettoyerEspaces(std::string_view texte);
+
+// Saturates a wide result into the signed 32-bit range.
+std::int32_t Saturer(std::int64_t valeur);
 
 }  // namespace pendu

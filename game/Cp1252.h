@@ -9,18 +9,27 @@ namespace pendu {
 
 using Texte = std::string;  // Windows-1252 bytes
 
-inline constexpr char Puce = '\x95';  // hides a character not found yet
+inline constexpr char Puce = '\x95';       // hides a character not found yet
+inline constexpr char Substitut = '\x1A';  // stands for a character Windows-1252 lacks
 
 // Code point of a Windows-1252 byte (the five undefined bytes map to U+0081 ... like the C1 controls).
 char32_t VersUnicode(unsigned char octet);
 std::u32string VersUnicode(std::string_view texte);
 
 // The byte for a code point, or nothing when Windows-1252 has no such character.
+// U+0081, U+008D, U+008F, U+0090 and U+009D give back their own byte, so every byte round-trips.
 std::optional<unsigned char> DepuisUnicode(char32_t c);
 std::optional<Texte> DepuisUnicode(std::u32string_view texte);
 
 // Upper-casing by the code page's rules (é -> É, œ -> Œ, ÿ -> Ÿ; µ and ß stay).
 unsigned char Majuscule(unsigned char octet);
 Texte Majuscules(std::string_view texte);
+
+// UTF-8 at the edges (files, paths). EstUtf8: the bytes are well-formed UTF-8 (no overlongs, no
+// surrogates, nothing above U+10FFFF). DepuisUtf8 never fails: each character Windows-1252 lacks
+// becomes Substitut, and so does each byte that does not begin a well-formed sequence.
+bool EstUtf8(std::string_view octets);
+Texte DepuisUtf8(std::string_view octets);
+std::string VersUtf8(std::string_view texte);
 
 }  // namespace pendu

@@ -15,6 +15,7 @@ namespace pendu {
 class ListeMots;
 
 // Level table: misses that lose a game, and the shapes (2 ... 15) shown when NbErreurs reaches n.
+// Outside levels 1 to 3, and outside misses 1 to ErreursMax, the table gives 0 and no shape.
 std::int32_t ErreursMax(std::int32_t niveau);
 std::span<const int> FormesPourErreur(std::int32_t niveau, std::int32_t nbErreurs);
 
@@ -30,7 +31,7 @@ enum class Tirage {
 
 struct Proposition {
     enum class Issue {
-        Refusee,      // code below 32: nothing touched
+        Refusee,      // code below 32, or no game running: nothing touched
         DejaEssayee,  // beep, notice, timer; the letter stays in the box
         EnCours,      // the game goes on
         Perdue,       // ScorePerdu done; after the message: CompterMotJoue and the panels
@@ -39,7 +40,7 @@ struct Proposition {
     Issue issue = Issue::Refusee;
     bool touche = false;       // at least one position held the character
     int bips = 0;              // beeps to sound, in order (already tried, or a position already showing it)
-    std::vector<int> formes;   // shapes to make visible (numbers 2 ... 15)
+    std::vector<int> formes;   // shapes a miss makes visible (numbers 2 ... 15); none after a hit
     Texte message;             // information box text when the game ends ("BRAVO !" or the loss text)
 };
 
@@ -51,11 +52,16 @@ public:
     void SemerHorloge();
 
     // The word draw: picks, removes and cleans entries until one is playable, then resets the record
-    // with Niveau := niveau. An entry that is empty after clean-up, or that holds a character the player
-    // cannot type (code below 32), is dropped.
+    // with Niveau := niveau (brought into 1 ... 3). An entry that is empty after clean-up, or that holds
+    // a character the player cannot type (code below 32), is dropped.
+    // SerieEpuisee: no game runs; the record is kept, except that MotATrouver is empty when this draw
+    // dropped an entry.
     Tirage TirerMot(ListeMots& liste, std::int32_t niveau);
 
-    // Letter guessing for one character already upper-cased.
+    // Letter guessing for one character already upper-cased. On a loss or a win this calls ScorePerdu or
+    // ScoreGagne and the game stops running; CompterMotJoue is left to the caller, to be called once the
+    // player has closed the message, then the panels are written from Commune::TexteJustes/TexteScore.
+    // MotAffiche keeps the last state of the word after the game ends (the dialog empties its field).
     Proposition Proposer(unsigned char c);
 
     bool EnCours() const { return enCours_; }

@@ -1,0 +1,130 @@
+#include "Partie.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "ListeMots.h"
+
+namespace pendu {
+
+namespace {
+
+// Shapes shown at each miss, level by level; row n-1 is the n-th miss.
+constexpr int kFin = 0;
+constexpr int kNiveau1[14][2] = {{2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}, {12}, {13}, {14}, {15}};
+constexpr int kNiveau2[10][2] = {{2}, {3}, {4}, {5}, {6}, {7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}};
+constexpr int kNiveau3[6][4] = {{2, 3, 4}, {5, 6}, {7}, {8, 9}, {10, 11}, {12, 13, 14, 15}};
+
+template <std::size_t N>
+std::span<const int> Ligne(const int (&ligne)[N]) {
+    const auto fin = std::find(std::begin(ligne), std::end(ligne), kFin);
+    return {ligne, static_cast<std::size_t>(fin - ligne)};
+}
+
+bool Jouable(const Texte& mot) {
+    return !mot.empty() &&
+           std::none_of(mot.begin(), mot.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+}  // namespace
+
+std::int32_t ErreursMax(std::int32_t niveau) {
+    switch (niveau) {
+        case 1: return 14;
+        case 2: return 10;
+        case 3: return 6;
+        default: return 0;
+    }
+}
+
+std::span<const int> FormesPourErreur(std::int32_t niveau, std::int32_t nbErreurs) {
+    if (nbErreurs < 1 || nbErreurs > ErreursMax(niveau)) return {};
+    const auto i = static_cast<std::size_t>(nbErreurs - 1);
+    switch (niveau) {
+        case 1: return Ligne(kNiveau1[i]);
+        case 2: return Ligne(kNiveau2[i]);
+        default: return Ligne(kNiveau3[i]);
+    }
+}
+
+Partie::Partie(Commune& commune) : commune_(commune) {}
+
+void Partie::Semer(std::uint32_t graine) { alea_.seed(graine); }
+
+void Partie::SemerHorloge() {
+    const auto t = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::seed_seq graines{static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(t >> 32)};
+    alea_.seed(graines);
+}
+
+Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
+    for (;;) {
+        if (liste.Count() == 0) {
+            enCours_ = false;
+            return Tirage::SerieEpuisee;
+        }
+        std::uniform_int_distribution<int> loi(0, liste.Count() - 1);
+        const int index = loi(alea_);
+        Texte mot = NettoyerEspaces(Majuscules(liste.Item(index)));
+        liste.Delete(index);
+        if (!Jouable(mot)) {
+            // An entry the player could never finish is dropped like an empty one.
+            MotATrouver.clear();
+            continue;
+        }
+        MotATrouver = std::move(mot);
+        break;
+    }
+    LettresJouees.fill(false);
+    NbErreurs = 0;
+    commune_.Niveau = std::clamp(niveau, 1, 3);
+    LongueurMot = static_cast<std::int32_t>(std::min<std::size_t>(MotATrouver.size(), INT32_MAX));
+    ValeurMot = Saturer(std::int64_t{LongueurMot} * 2);
+    MotAffiche.assign(MotATrouver.size(), Puce);
+    enCours_ = true;
+    return Tirage::MotTire;
+}
+
+Proposition Partie::Proposer(unsigned char c) {
+    Proposition p;
+    if (!enCours_ || c < 32) return p;
+    bool& jouee = LettresJouees[c - 32];
+    if (jouee) {
+        p.issue = Proposition::Issue::DejaEssayee;
+        p.bips = 1;
+        return p;
+    }
+    jouee = true;
+
+    const char ch = static_cast<char>(c);
+    for (std::size_t i = 0; i < MotATrouver.size(); ++i) {
+        if (MotATrouver[i] != ch) continue;
+        p.touche = true;
+        if (MotAffiche[i] == ch) ++p.bips;  // only a bullet in the word itself can already show
+        else MotAffiche[i] = ch;
+    }
+    if (!p.touche) {
+        ++NbErreurs;
+        const auto formes = FormesPourErreur(commune_.Niveau, NbErreurs);
+        p.formes.assign(formes.begin(), formes.end());
+    }
+
+    const std::int32_t max = ErreursMax(commune_.Niveau);
+    if (NbErreurs >= max) {
+        commune_.ScorePerdu(ValeurMot / 2, commune_.Niveau);
+        p.issue = Proposition::Issue::Perdue;
+        p.message = Texte(TextePerdu) + MotATrouver;
+        enCours_ = false;
+    } else if (MotAffiche == MotATrouver) {
+        commune_.ScoreGagne(Saturer(std::int64_t{ValeurMot} + max - NbErreurs), commune_.Niveau);
+        p.issue = Proposition::Issue::Gagnee;
+        p.message = Texte(TexteBravo);
+        enCours_ = false;
+    } else {
+        p.issue = Proposition::Issue::EnCours;
+    }
+    return p;
+}
+
+}  // namespace pendu
