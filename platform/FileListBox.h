@@ -16,10 +16,33 @@ public:
     QString Directory() const;  // the folder of the mask, with its trailing separator
     QString FileName() const;   // the selected entry's file name without folder, or empty
 
-    void setShowGlyphs(bool glyphes);
+    void setShowGlyphs(bool glyphes);  // on by default
     bool ShowGlyphs() const;
 
+    static constexpr int HauteurLigne = 16;
+
+    // Sorted like a desktop file list: by the French collation, case and accents ignored first.
+    static QStringList Trier(QStringList noms);
+
 signals:
-    // Raised on every change of the selection, by mouse or keyboard (not when the selection is cleared).
+    // Raised on every change of the selection by mouse or keyboard, and on a click on the selected
+    // entry; not when the program changes or clears the selection.
     void OnClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Relire();
+    void SelectionChangee();
+    template <typename Action>
+    bool ParUtilisateur(Action action);
+
+    QString m_dossier;
+    QString m_motif;
+    bool m_glyphes = true;
+    bool m_parUtilisateur = false;
+    bool m_changee = false;
 };

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QUrl;
 class QWidget;
 
@@ -32,4 +35,9 @@ public:
     void Ouvrir(const QUrl& adresse) override;
 
     static QString Titre(TypeMessage type);
+
+    // The box MessageBox shows, built but not shown, so that its look can be checked without a user.
+    static std::unique_ptr<QMessageBox> CreerBoite(QWidget* parent, TypeMessage type, const QString& texte);
+    // The answer a closed box gives, from the button that closed it.
+    static Reponse ReponseDe(const QMessageBox& boite, TypeMessage type);
 };

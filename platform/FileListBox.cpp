@@ -1,0 +1,150 @@
+#include "FileListBox.h"
+
+#include "Glyphes.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+const QSize kTailleGlyphe(16, 15);
+
+// Every row the same fixed height, whatever the font.
+class DelegueLigne final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TFileListBox::HauteurLigne};
+    }
+};
+
+}  // namespace
+
+TFileListBox::TFileListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setIconSize(kTailleGlyphe);
+    setItemDelegate(new DelegueLigne(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    connect(this, &QListWidget::itemSelectionChanged, this, &TFileListBox::SelectionChangee);
+}
+
+void TFileListBox::setMask(const QString& masque)
+{
+    const qsizetype separateur = masque.lastIndexOf(QLatin1Char('/'));
+    if (separateur < 0) {
+        m_dossier = QDir::currentPath();
+        if (!m_dossier.endsWith(QLatin1Char('/')))
+            m_dossier += QLatin1Char('/');
+        m_motif = masque;
+    } else {
+        m_dossier = masque.left(separateur + 1);
+        m_motif = masque.mid(separateur + 1);
+    }
+    Relire();
+}
+
+QString TFileListBox::Mask() const
+{
+    return m_dossier + m_motif;
+}
+
+QString TFileListBox::Directory() const
+{
+    return m_dossier;
+}
+
+QString TFileListBox::FileName() const
+{
+    const auto choisis = selectedItems();
+    return choisis.isEmpty() ? QString() : choisis.first()->text();
+}
+
+void TFileListBox::setShowGlyphs(bool glyphes)
+{
+    if (glyphes == m_glyphes)
+        return;
+    m_glyphes = glyphes;
+    const QIcon icone = m_glyphes ? QIcon(GlypheFichier()) : QIcon();
+    for (int i = 0; i < count(); ++i)
+        item(i)->setIcon(icone);
+}
+
+bool TFileListBox::ShowGlyphs() const
+{
+    return m_glyphes;
+}
+
+QStringList TFileListBox::Trier(QStringList noms)
+{
+    QCollator collation{QLocale(QLocale::French, QLocale::France)};
+    collation.setCaseSensitivity(Qt::CaseInsensitive);
+    // Names equal but for case still get one fixed order.
+    std::sort(noms.begin(), noms.end(), [&collation](const QString& a, const QString& b) {
+        const int c = collation.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return noms;
+}
+
+void TFileListBox::Relire()
+{
+    clear();
+    if (m_motif.isEmpty() || m_dossier.isEmpty())
+        return;
+    // Regular files and links to them; hidden entries, folders and broken links stay out.
+    const QDir dossier(m_dossier, m_motif, QDir::NoSort, QDir::Files);
+    const QStringList noms = Trier(dossier.entryList());
+    const QIcon icone = m_glyphes ? QIcon(GlypheFichier()) : QIcon();
+    for (const QString& nom : noms)
+        addItem(new QListWidgetItem(icone, nom));
+}
+
+template <typename Action>
+bool TFileListBox::ParUtilisateur(Action action)
+{
+    const bool avant = m_parUtilisateur;
+    m_parUtilisateur = true;
+    m_changee = false;
+    action();
+    m_parUtilisateur = avant;
+    return m_changee;
+}
+
+void TFileListBox::SelectionChangee()
+{
+    m_changee = true;
+    if (m_parUtilisateur && !selectedItems().isEmpty())
+        emit OnClick();
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event)
+{
+    QListWidgetItem* vise = itemAt(event->position().toPoint());
+    const bool dejaChoisi = vise != nullptr && vise->isSelected();
+    const bool changee = ParUtilisateur([&] { QListWidget::mousePressEvent(event); });
+    // A click on the entry already chosen counts as a choice too, as in a desktop list.
+    if (!changee && dejaChoisi && event->button() == Qt::LeftButton && vise->isSelected())
+        emit OnClick();
+}
+
+void TFileListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    ParUtilisateur([&] { QListWidget::mouseMoveEvent(event); });
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event)
+{
+    ParUtilisateur([&] { QListWidget::keyPressEvent(event); });
+}
