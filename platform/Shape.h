@@ -3,6 +3,8 @@
 // Windows convention that a figure on (l, t, r, b) covers l ... r-1 and t ... b-1.
 
 #include <QColor>
+#include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 class TShape : public QWidget {
@@ -17,7 +19,7 @@ public:
 
     void setShape(TShapeType forme);
     void setBrush(const QColor& couleur, TBrushStyle style);
-    void setPen(const QColor& couleur, int largeur);
+    void setPen(const QColor& couleur, int largeur);  // a width below 1 draws as 1, as on Windows
     TShapeType Shape() const;
     QColor BrushColor() const;
     TBrushStyle BrushStyle() const;
@@ -25,5 +27,27 @@ public:
     int PenWidth() const;
 
     // Paints the figure with its box at (0, 0); the widget's own paint uses it too.
+    // The cross-hatch is anchored at the parent's origin, so that neighbouring shapes' hatches meet.
     void PaintOn(QPainter& painter) const;
+
+    // True where the diagonal cross-hatch has a line, in the coordinates of its anchor.
+    static bool Hachure(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QImage& Figure() const;
+
+    TShapeType m_forme = stRectangle;
+    QColor m_fond = Qt::white;
+    TBrushStyle m_style = bsSolid;
+    QColor m_crayon = Qt::black;
+    int m_largeur = 1;
+
+    // The figure's pixels, transparent where it leaves the ground untouched; rebuilt when its
+    // look, its size or its hatch anchor changes.
+    mutable QImage m_figure;
+    mutable bool m_figureValide = false;
+    mutable QPoint m_ancre;
 };

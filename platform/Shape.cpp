@@ -1,0 +1,221 @@
+#include "Shape.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// How the figure is laid out, as on Windows:
+//  - the figure rectangle (l, t, r, b) lies w div 2 inside the box and measures box - w + 1, so that
+//    the stroke stays inside the box whatever the pen width;
+//  - GDI centres a wide pen on the figure's edge with the odd pixel towards lower coordinates: a
+//    2-px pen covers the edge pixel and the one left of (above) it, so the left and top strokes fall
+//    on l-1 and l, the right and bottom ones on r-2 and r-1. The stroke's outer edge therefore
+//    spans l - w div 2 ... r - 1 + (w - 1) div 2, which is exactly the box;
+//  - the stroke is the band of the figure's pixels within w steps (4-neighbour) of its outside,
+//    which gives a 1-px stroke without gaps on curves and a 2-px frame on straight edges;
+//  - a round corner of a w-px pen has the quarter ellipse's radius plus half the pen outside.
+// We rasterise the figure ourselves: QPainter's wide outlines and rounded corners do not give
+// these pixels (they miss frame corners and are not mirror-symmetric).
+
+namespace {
+
+enum Pixel : std::uint8_t { Dehors, Dedans, Trait };
+
+struct Grille {
+    int largeur = 0;
+    int hauteur = 0;
+    std::vector<std::uint8_t> cases;
+
+    std::uint8_t At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= largeur || y >= hauteur)
+            return Dehors;
+        return cases[static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur) + static_cast<std::size_t>(x)];
+    }
+    std::uint8_t& Ref(int x, int y)
+    {
+        return cases[static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur) + static_cast<std::size_t>(x)];
+    }
+};
+
+// Inside an ellipse inscribed in the pixel rectangle x0 ... x0+l-1, y0 ... y0+h-1, tested at the pixel's
+// centre, in doubled integer coordinates so that no rounding enters.
+bool DansEllipse(int x, int y, int x0, int y0, int l, int h)
+{
+    const std::int64_t dx = 2 * x + 1 - (2 * x0 + l);
+    const std::int64_t dy = 2 * y + 1 - (2 * y0 + h);
+    const std::int64_t L = l;
+    const std::int64_t H = h;
+    return dx * dx * H * H + dy * dy * L * L <= L * L * H * H;
+}
+
+// Inside a rectangle whose corners are rounded by a circle of diameter d (doubled coordinates again).
+bool DansRectArrondi(int x, int y, int x0, int y0, int l, int h, int d)
+{
+    if (d <= 0)
+        return true;
+    const int px = 2 * x + 1;
+    const int py = 2 * y + 1;
+    const int gauche = 2 * x0 + d;
+    const int droite = 2 * (x0 + l) - d;
+    const int haut = 2 * y0 + d;
+    const int bas = 2 * (y0 + h) - d;
+    const int cx = px < gauche ? gauche : (px > droite ? droite : px);
+    const int cy = py < haut ? haut : (py > bas ? bas : py);
+    const std::int64_t dx = px - cx;
+    const std::int64_t dy = py - cy;
+    return dx * dx + dy * dy <= static_cast<std::int64_t>(d) * d;
+}
+
+Grille Rasterise(TShape::TShapeType forme, int largeurBoite, int hauteurBoite, int w)
+{
+    Grille g;
+    g.largeur = std::max(largeurBoite, 0);
+    g.hauteur = std::max(hauteurBoite, 0);
+    g.cases.assign(static_cast<std::size_t>(g.largeur) * static_cast<std::size_t>(g.hauteur), Dehors);
+
+    // The figure rectangle, then the stroke's outer extent.
+    int x = w / 2;
+    int y = w / 2;
+    int l = largeurBoite - w + 1;
+    int h = hauteurBoite - w + 1;
+    if (forme == TShape::stCircle) {
+        const int cote = std::min(l, h);
+        x += (l - cote) / 2;
+        y += (h - cote) / 2;
+        l = h = cote;
+    }
+    if (l < 1 || h < 1)
+        return g;
+    const int diametreCoin = std::min(l, h) / 4;
+    const int ox = x - w / 2;
+    const int oy = y - w / 2;
+    const int ol = l + w - 1;
+    const int oh = h + w - 1;
+
+    for (int py = std::max(oy, 0); py < std::min(oy + oh, g.hauteur); ++py) {
+        for (int px = std::max(ox, 0); px < std::min(ox + ol, g.largeur); ++px) {
+            bool dedans = true;
+            switch (forme) {
+            case TShape::stRectangle:
+                break;
+            case TShape::stRoundRect:
+                dedans = DansRectArrondi(px, py, ox, oy, ol, oh, diametreCoin + w - 1);
+                break;
+            case TShape::stEllipse:
+            case TShape::stCircle:
+                dedans = DansEllipse(px, py, ox, oy, ol, oh);
+                break;
+            }
+            if (dedans)
+                g.Ref(px, py) = Dedans;
+        }
+    }
+
+    // Peel w layers off the inside: those pixels are the stroke.
+    for (int couche = 0; couche < w; ++couche) {
+        std::vector<std::pair<int, int>> bord;
+        for (int py = 0; py < g.hauteur; ++py)
+            for (int px = 0; px < g.largeur; ++px)
+                if (g.At(px, py) == Dedans
+                    && (g.At(px - 1, py) != Dedans || g.At(px + 1, py) != Dedans || g.At(px, py - 1) != Dedans
+                        || g.At(px, py + 1) != Dedans))
+                    bord.emplace_back(px, py);
+        for (const auto& [px, py] : bord)
+            g.Ref(px, py) = Trait;
+    }
+    return g;
+}
+
+}  // namespace
+
+TShape::TShape(QWidget* parent)
+    : QWidget(parent)
+{
+    // The hatch shows the ground: nothing of ours may paint the background first.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+}
+
+void TShape::setShape(TShapeType forme)
+{
+    m_forme = forme;
+    m_figureValide = false;
+    update();
+}
+
+void TShape::setBrush(const QColor& couleur, TBrushStyle style)
+{
+    m_fond = couleur;
+    m_style = style;
+    m_figureValide = false;
+    update();
+}
+
+void TShape::setPen(const QColor& couleur, int largeur)
+{
+    m_crayon = couleur;
+    m_largeur = std::max(largeur, 1);
+    m_figureValide = false;
+    update();
+}
+
+TShape::TShapeType TShape::Shape() const { return m_forme; }
+QColor TShape::BrushColor() const { return m_fond; }
+TShape::TBrushStyle TShape::BrushStyle() const { return m_style; }
+QColor TShape::PenColor() const { return m_crayon; }
+int TShape::PenWidth() const { return m_largeur; }
+
+bool TShape::Hachure(int x, int y)
+{
+    // The system's 8 x 8 cross-hatch cell: both diagonals of each cell.
+    return ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
+}
+
+const QImage& TShape::Figure() const
+{
+    const QPoint ancre(pos().x() & 7, pos().y() & 7);
+    if (m_figureValide && m_figure.size() == size() && (m_style != bsDiagCross || ancre == m_ancre))
+        return m_figure;
+
+    const Grille g = Rasterise(m_forme, width(), height(), m_largeur);
+    m_figure = QImage(std::max(g.largeur, 1), std::max(g.hauteur, 1), QImage::Format_ARGB32_Premultiplied);
+    m_figure.fill(Qt::transparent);
+    const QRgb fond = m_fond.rgb();
+    const QRgb crayon = m_crayon.rgb();
+    for (int y = 0; y < g.hauteur; ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(m_figure.scanLine(y));
+        for (int x = 0; x < g.largeur; ++x) {
+            switch (g.At(x, y)) {
+            case Trait:
+                ligne[x] = crayon;
+                break;
+            case Dedans:
+                if (m_style == bsSolid || Hachure(x + ancre.x(), y + ancre.y()))
+                    ligne[x] = fond;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    m_ancre = ancre;
+    m_figureValide = true;
+    return m_figure;
+}
+
+void TShape::PaintOn(QPainter& painter) const
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    painter.drawImage(0, 0, Figure());
+}
+
+void TShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PaintOn(painter);
+}
