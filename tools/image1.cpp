@@ -122,11 +122,17 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
     p.setPen(contour);
 
     // Head, with the tuft of hair on the back of it.
+    // The tuft: three spikes blown back by the flight.
     QPainterPath meche;
-    meche.moveTo(-2, -6);
-    meche.cubicTo(-2, -12, 4, -14, 6, -10);
-    meche.cubicTo(8, -15, 14, -13, 12, -7);
-    meche.cubicTo(16, -9, 16, -3, 10, -1);
+    meche.moveTo(-5, -4);
+    meche.cubicTo(-5, -9, -1, -11, 2, -9);
+    meche.quadTo(4, -16, 10, -15);
+    meche.quadTo(7, -12, 8, -10);
+    meche.quadTo(12, -13, 17, -10);
+    meche.quadTo(12, -9, 11, -6);
+    meche.quadTo(15, -5, 17, -1);
+    meche.quadTo(12, -2, 9, -1);
+    meche.cubicTo(6, -5, 0, -6, -5, -4);
     meche.closeSubpath();
     p.setBrush(Peau);
     p.drawEllipse(QPointF(2, 0), 8, 7.5);
@@ -158,8 +164,9 @@ QImage Dessin()
     Trefle(p, centre, 30);
 
     QTransform repere;
-    repere.translate(108, 52);
+    repere.translate(104, 51);
     repere.rotate(-8);
+    repere.scale(1.18, 1.18);
     QPointF main, pied;
     // The child goes over the threads, so find where they end before drawing it.
     {
@@ -203,6 +210,7 @@ int main(int argc, char** argv)
         // As the dialog shows it (stretched to 169 x 85), then enlarged four times.
         const QImage montre = dessin.scaled(169, 85, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         outils::Apercu(montre, QString::fromLocal8Bit(argv[2]), 4);
+        outils::Apercu(dessin, QString::fromLocal8Bit(argv[2]).replace(QStringLiteral(".png"), QStringLiteral("-pixels.png")), 6);
     }
     return 0;
 }
