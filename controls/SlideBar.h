@@ -1,7 +1,9 @@
 #pragma once
 // The level slide bar: a self-drawn slider with a bitmap thumb that moves without a full repaint.
 
+#include <QCursor>
 #include <QImage>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -43,8 +45,61 @@ public:
     bool Ticks() const;
     void setTicks(bool ticks);
 
+    // Read-only geometry, for tests and for whoever lays the bar out.
+    QRect ThumbRect() const;  // where the thumb was last placed
+    QRect TrackRect() const;  // the groove's outline box, both edges included
+    int PositionFromPoint(QPoint point) const;
+
 signals:
     void OnChange(TSlideBar* sender);
 
-    // The rest of the class (painting, input, geometry helpers) is private to the control.
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool IsVertical() const;
+    long long Span() const;
+    void FullRepaint();
+    void EnsureSurface();
+    void CalcThumbRect();
+    void SaveThumbBack();
+    void RestoreThumbBack();
+    void DrawThumb();
+    void DrawTrack();
+    QColor DarkPen() const;
+    QColor LightPen() const;
+    QColor ParentColor() const;
+
+    QColor m_focusColor;
+    bool m_handCursor = true;
+    QStringList m_labels;
+    int m_min = 1;
+    int m_max = 10;
+    TOrientation m_orientation = orHorizontal;
+    int m_position = 1;
+    TBarStyle m_style = bsLowered;
+    int m_thickness = 1;
+    bool m_ticks = true;
+    TThumbStyle m_thumbStyle = tsBar1;
+
+    QImage m_thumbImage;
+    QImage m_thumbMask;
+    QImage m_savedBack;
+    int m_halfThumbWidth = 0;
+    int m_halfThumbHeight = 0;
+    QRect m_thumbRect;
+    bool m_drag = false;
+    int m_dragCoord = 0;
+    QCursor m_handPointer;
+
+    QImage m_surface;  // the control's pixels; paintEvent only copies from it
 };
