@@ -2,12 +2,103 @@
 // The game dialog, where the whole game is played.
 
 #include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "Commune.h"
+#include "ListeMots.h"
+#include "Partie.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class Plateforme;
+class Potence;
+class TFileListBox;
+class TGradientCaption;
+class TMovPanel;
+class TSlideBar;
+class TStatusPanel;
+
+namespace Ui {
+class TPendForm;
+}
 
 class TPendForm : public QDialog {
     Q_OBJECT
 public:
+    // The game's own desktop services (real message boxes, beep and shell).
     explicit TPendForm(QWidget* parent = nullptr);
+    // Message boxes, beep and shell through the given platform, which must outlive the dialog.
+    explicit TPendForm(Plateforme& plateforme, QWidget* parent = nullptr);
     ~TPendForm() override;
 
-    // The rest (controls by name, handlers as slots, the seams tests replace) is declared by the dialog.
+    // The folder whose series the picker lists and where help lies; the program's folder unless set.
+    void setDossierProgramme(const QString& dossier);
+    QString DossierProgramme() const;
+    // A fixed seed for the word draw instead of the clock (screenshots, tests).
+    void setGraine(std::optional<std::uint32_t> graine);
+
+    const pendu::Commune& Totaux() const { return commune_; }
+    const pendu::Partie& PartieEnCours() const { return partie_; }
+    const pendu::ListeMots& ListBox1() const { return listBox1_; }
+    Potence& Dessin() const { return *potence_; }
+
+    static constexpr int LargeurClient = 629;
+    static constexpr int HauteurClient = 356;
+
+public slots:
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormMouseMove();
+    void Label4Click();
+    void Label4MouseMove();
+    void SlideBar1Change();
+    void btnNouvelleSerieClick();
+    void FileListBox1Click();
+    void btnNouveauMotClick();
+    void BConfClick();
+    void CacheShapes();
+    void edtLettreChange();
+    void edtLettreEnter();
+    void edtLettreExit();
+    void Timer1Timer();
+    void Button1Click();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme, QWidget* parent);
+    void MettreEnForme();
+    void Relier();
+    void DecrirePourLecteurs();
+    // Returns true when the key was swallowed.
+    bool edtLettreKeyPress(QKeyEvent* touche);
+    void EcrirePanneaux();
+    void FinDePartie(const pendu::Texte& message);
+
+    std::unique_ptr<Plateforme> plateformePropre_;
+    Plateforme* plateforme_;
+    std::unique_ptr<Ui::TPendForm> ui_;
+    std::unique_ptr<Potence> potence_;
+    TGradientCaption* RxGradientCaption1_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+
+    pendu::Commune commune_;
+    pendu::Partie partie_{commune_};
+    pendu::ListeMots listBox1_;
+
+    QString dossierProgramme_;
+    std::optional<std::uint32_t> graine_;
+    bool choixDeSerie_ = false;     // the draw runs right after a series was chosen in the picker
+    bool fermetureAcceptee_ = false;
 };
