@@ -1,0 +1,49 @@
+#pragma once
+// The gallows drawing on a plain surface of the dialog's size and colour, rendered at 1x.
+
+#include "Bevel.h"
+#include "Potence.h"
+#include "Shape.h"
+
+#include <QImage>
+#include <QPalette>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace dessin {
+
+inline constexpr QRgb RoseDialogue = qRgb(255, 230, 242);
+inline constexpr QSize TailleDialogue(629, 356);
+inline constexpr QRect CadreDessin(17, 36, 172, 247);  // Bevel1's box
+
+class Surface {
+public:
+    Surface()
+    {
+        QPalette palette = widget.palette();
+        palette.setColor(QPalette::Window, QColor(RoseDialogue));
+        widget.setPalette(palette);
+        widget.setAutoFillBackground(true);
+        widget.setFixedSize(TailleDialogue);
+    }
+
+    void MontrerTout()
+    {
+        for (int n = 2; n <= 15; ++n)
+            potence.Montrer(n);
+    }
+
+    QImage Rendu()
+    {
+        QImage image(TailleDialogue, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        widget.render(&image);
+        return image;
+    }
+
+    QWidget widget;
+    Potence potence{&widget};
+};
+
+}  // namespace dessin

@@ -1,0 +1,297 @@
+// The gallows drawing: places, colours and stacking of its fifteen shapes, their hiding and showing,
+// and the complete picture against its golden copy.
+#include "DessinPotence.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+using dessin::Surface;
+
+namespace {
+
+const QColor Rose(255, 230, 242);
+const QColor Ombre(128, 128, 128);
+const QColor Blanc(255, 255, 255);
+const QColor Planche(234, 234, 255);
+const QColor Rouge(255, 0, 0);
+const QColor Noir(0, 0, 0);
+const QColor Gibet(196, 0, 0);
+const QColor Corde(179, 179, 0);
+const QColor CordeContour(204, 204, 0);
+const QColor Chair(255, 210, 255);
+const QColor ChairContour(255, 149, 149);
+const QColor Pied(232, 232, 0);
+const QColor PiedContour(128, 128, 64);
+const QColor Jambe(0, 0, 185);
+
+using Etat = QList<int>;  // the shapes shown besides the board
+
+Etat Tout() { return {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}; }
+Etat ToutSauf(int numero)
+{
+    Etat e = Tout();
+    e.removeAll(numero);
+    return e;
+}
+
+QImage Rendu(const Etat& etat)
+{
+    Surface s;
+    for (int n : etat)
+        s.potence.Montrer(n);
+    return s.Rendu();
+}
+
+}  // namespace
+
+class TestPotence : public QObject {
+    Q_OBJECT
+private slots:
+    void createsFrameAndShapesBeneathExistingChildren();
+    void pixels_data();
+    void pixels();
+    void hatchShowsWhatLiesBeneath_data();
+    void hatchShowsWhatLiesBeneath();
+    void hidingAShapeLeavesNoTrace_data();
+    void hidingAShapeLeavesNoTrace();
+    void cacheShapesHidesEveryShapeButTheBoard();
+    void completeDrawingMatchesGolden();
+};
+
+void TestPotence::createsFrameAndShapesBeneathExistingChildren()
+{
+    QWidget surface;
+    auto* existant = new QLabel(QStringLiteral("au-dessus"), &surface);
+    existant->setObjectName(QStringLiteral("existant"));
+    Potence potence(&surface);
+
+    QStringList pile;
+    for (QObject* enfant : surface.children())
+        pile << enfant->objectName();
+    const QStringList attendu = {"Bevel1", "Shape1", "Shape12", "Shape3", "Shape5", "Shape6", "Shape7",
+                                 "Shape2", "Shape13", "Shape14", "Shape15", "Shape8", "Shape9", "Shape11",
+                                 "Shape10", "Shape4", "existant"};
+    QCOMPARE(pile, attendu);  // children() lists them from the bottom up
+
+    QCOMPARE(potence.Bevel1(), surface.findChild<TBevel*>(QStringLiteral("Bevel1")));
+    for (int n = 1; n <= 15; ++n) {
+        TShape* shape = potence.Shape(n);
+        QVERIFY(shape != nullptr);
+        QCOMPARE(shape->objectName(), QStringLiteral("Shape%1").arg(n));
+        QCOMPARE(shape->isVisibleTo(&surface), n == 1);
+    }
+    QVERIFY(potence.Bevel1()->isVisibleTo(&surface));
+
+    QCOMPARE(potence.Shape(0), nullptr);
+    QCOMPARE(potence.Shape(16), nullptr);
+    potence.Montrer(0);
+    potence.Montrer(16);
+    QCOMPARE(surface.findChildren<TShape*>().size(), 15);
+}
+
+void TestPotence::pixels_data()
+{
+    QTest::addColumn<Etat>("etat");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QColor>("couleur");
+
+    const Etat planche;
+    // Frame and board, as at creation.
+    QTest::newRow("bevel top-left in shadow") << planche << QPoint(17, 36) << Ombre;
+    QTest::newRow("bevel left side in shadow") << planche << QPoint(17, 150) << Ombre;
+    QTest::newRow("bevel top side in shadow") << planche << QPoint(100, 36) << Ombre;
+    QTest::newRow("bevel top-right in highlight") << planche << QPoint(188, 36) << Blanc;
+    QTest::newRow("bevel bottom-left in highlight") << planche << QPoint(17, 282) << Blanc;
+    QTest::newRow("bevel right side in highlight") << planche << QPoint(188, 150) << Blanc;
+    QTest::newRow("bevel bottom side in highlight") << planche << QPoint(100, 282) << Blanc;
+    QTest::newRow("outside the bevel") << planche << QPoint(16, 150) << Rose;
+    QTest::newRow("2-px pink strip left, outer") << planche << QPoint(18, 150) << Rose;
+    QTest::newRow("2-px pink strip left, inner") << planche << QPoint(19, 150) << Rose;
+    QTest::newRow("2-px pink strip top") << planche << QPoint(100, 38) << Rose;
+    QTest::newRow("3-px pink strip right, inner") << planche << QPoint(185, 150) << Rose;
+    QTest::newRow("3-px pink strip right, outer") << planche << QPoint(187, 150) << Rose;
+    QTest::newRow("2-px pink strip bottom") << planche << QPoint(100, 281) << Rose;
+    QTest::newRow("board outline top-left") << planche << QPoint(20, 39) << Rouge;
+    QTest::newRow("board outline bottom-right") << planche << QPoint(184, 279) << Rouge;
+    QTest::newRow("board fill top-left") << planche << QPoint(21, 40) << Planche;
+    QTest::newRow("board fill bottom-right") << planche << QPoint(183, 278) << Planche;
+    QTest::newRow("hidden post leaves the board") << planche << QPoint(44, 150) << Planche;
+
+    // Gallows.
+    QTest::newRow("post left outline") << Tout() << QPoint(36, 150) << Noir;
+    QTest::newRow("post fill") << Tout() << QPoint(44, 150) << Gibet;
+    QTest::newRow("post right outline") << Tout() << QPoint(52, 150) << Noir;
+    QTest::newRow("right of the post") << Tout() << QPoint(53, 150) << Planche;
+    QTest::newRow("beam left outline") << Tout() << QPoint(25, 58) << Noir;
+    QTest::newRow("beam fill") << Tout() << QPoint(80, 58) << Gibet;
+    QTest::newRow("beam right outline") << Tout() << QPoint(153, 58) << Noir;
+    QTest::newRow("right of the beam") << Tout() << QPoint(154, 58) << Planche;
+    QTest::newRow("beam fill over the post's top") << Tout() << QPoint(44, 63) << Gibet;
+    QTest::newRow("post's top row without beam") << ToutSauf(4) << QPoint(44, 64) << Noir;
+    QTest::newRow("post fill just below it") << ToutSauf(4) << QPoint(44, 65) << Gibet;
+    QTest::newRow("beam's bottom row over the rope") << Tout() << QPoint(113, 64) << Noir;
+    QTest::newRow("rope's top row without beam") << ToutSauf(4) << QPoint(113, 64) << CordeContour;
+    QTest::newRow("base left outline") << Tout() << QPoint(24, 262) << Noir;
+    QTest::newRow("base fill") << Tout() << QPoint(40, 262) << Gibet;
+    QTest::newRow("base right outline") << Tout() << QPoint(68, 262) << Noir;
+    QTest::newRow("base bottom outline") << Tout() << QPoint(40, 270) << Noir;
+    QTest::newRow("base's top row over the post's bottom row") << Tout() << QPoint(44, 254) << Noir;
+    QTest::newRow("base fill below the post") << Tout() << QPoint(44, 255) << Gibet;
+    QTest::newRow("post fill above the base") << Tout() << QPoint(44, 253) << Gibet;
+
+    // Rope and head.
+    QTest::newRow("rope left outline") << Tout() << QPoint(112, 80) << CordeContour;
+    QTest::newRow("rope fill") << Tout() << QPoint(113, 80) << Corde;
+    QTest::newRow("rope fill, second column") << Tout() << QPoint(114, 80) << Corde;
+    QTest::newRow("rope right outline") << Tout() << QPoint(115, 80) << CordeContour;
+    QTest::newRow("rope bottom outline") << Tout() << QPoint(113, 97) << CordeContour;
+    QTest::newRow("gap between rope and head") << Tout() << QPoint(113, 98) << Planche;
+    QTest::newRow("head centre") << Tout() << QPoint(113, 109) << Chair;
+    QTest::newRow("head leftmost, 2 px into its box") << Tout() << QPoint(103, 109) << ChairContour;
+    QTest::newRow("left of the head") << Tout() << QPoint(102, 109) << Planche;
+    QTest::newRow("head rightmost") << Tout() << QPoint(123, 109) << ChairContour;
+    QTest::newRow("right of the head") << Tout() << QPoint(124, 109) << Planche;
+    QTest::newRow("head top") << Tout() << QPoint(113, 99) << ChairContour;
+    QTest::newRow("head bottom") << Tout() << QPoint(113, 119) << ChairContour;
+    QTest::newRow("outside the head's round corner") << Tout() << QPoint(104, 100) << Planche;
+
+    // Body, arms and hands.
+    QTest::newRow("body top outline, outer row") << Tout() << QPoint(113, 121) << Rouge;
+    QTest::newRow("body top outline, inner row") << Tout() << QPoint(113, 122) << Rouge;
+    QTest::newRow("body's round corner leaves the board") << Tout() << QPoint(97, 121) << Planche;
+    QTest::newRow("body hatch line") << Tout() << QPoint(110, 126) << Rouge;
+    QTest::newRow("body between hatch lines") << Tout() << QPoint(111, 126) << Planche;
+    QTest::newRow("left hand centre") << Tout() << QPoint(91, 171) << Chair;
+    QTest::newRow("left hand leftmost") << Tout() << QPoint(87, 171) << ChairContour;
+    QTest::newRow("left hand seen through the arm's hatch") << Tout() << QPoint(92, 165) << ChairContour;
+    QTest::newRow("left arm hatch line over the hand") << Tout() << QPoint(93, 165) << Rouge;
+    QTest::newRow("beside the hand's top, through the hatch") << Tout() << QPoint(94, 165) << Planche;
+    QTest::newRow("same point without the left arm") << ToutSauf(8) << QPoint(93, 165) << Planche;
+    QTest::newRow("left arm bottom outline over the hand") << Tout() << QPoint(91, 167) << Rouge;
+    QTest::newRow("right arm bottom outline over the hand") << Tout() << QPoint(134, 165) << Rouge;
+    QTest::newRow("right hand's top without the right arm") << ToutSauf(9) << QPoint(134, 165) << Chair;
+
+    // Legs and feet.
+    QTest::newRow("leg top outline over the body's bottom row") << Tout() << QPoint(105, 161) << Noir;
+    QTest::newRow("body's bottom row without the left leg") << ToutSauf(10) << QPoint(105, 161) << Rouge;
+    QTest::newRow("left leg fill") << Tout() << QPoint(106, 180) << Jambe;
+    QTest::newRow("right leg fill") << Tout() << QPoint(121, 180) << Jambe;
+    QTest::newRow("between the legs") << Tout() << QPoint(114, 180) << Planche;
+    QTest::newRow("left leg fill over the foot's top") << Tout() << QPoint(105, 200) << Jambe;
+    QTest::newRow("left leg bottom outline") << Tout() << QPoint(105, 201) << Noir;
+    QTest::newRow("foot's 2-px outline without the leg") << ToutSauf(10) << QPoint(105, 200) << PiedContour;
+    QTest::newRow("right leg fill over the right foot") << Tout() << QPoint(120, 200) << Jambe;
+    QTest::newRow("left foot fill") << Tout() << QPoint(102, 206) << Pied;
+    QTest::newRow("left foot outline, outer column") << Tout() << QPoint(92, 205) << PiedContour;
+    QTest::newRow("left foot outline, inner column") << Tout() << QPoint(93, 205) << PiedContour;
+    QTest::newRow("left foot fill inside its outline") << Tout() << QPoint(94, 205) << Pied;
+    QTest::newRow("left of the left foot") << Tout() << QPoint(91, 205) << Planche;
+    QTest::newRow("right foot fill") << Tout() << QPoint(126, 204) << Pied;
+    QTest::newRow("right foot outline, right end") << Tout() << QPoint(136, 203) << PiedContour;
+}
+
+void TestPotence::pixels()
+{
+    QFETCH(Etat, etat);
+    QFETCH(QPoint, point);
+    QFETCH(QColor, couleur);
+    QCOMPARE(QColor(Rendu(etat).pixel(point)), couleur);
+}
+
+void TestPotence::hatchShowsWhatLiesBeneath_data()
+{
+    QTest::addColumn<QRect>("zone");
+    QTest::newRow("body") << QRect(QPoint(101, 125), QPoint(126, 156));
+    QTest::newRow("left arm") << QRect(QPoint(92, 126), QPoint(96, 164));
+    QTest::newRow("right arm") << QRect(QPoint(131, 125), QPoint(135, 163));
+}
+
+void TestPotence::hatchShowsWhatLiesBeneath()
+{
+    QFETCH(QRect, zone);
+    const QImage image = Rendu(Tout());
+    int lignes = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            // The hatch lies on the dialog's 8 x 8 grid: both diagonals of every cell.
+            const bool hachure = ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
+            lignes += hachure;
+            QVERIFY2(QColor(image.pixel(x, y)) == (hachure ? Rouge : Planche),
+                     qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(lignes > 0);
+}
+
+void TestPotence::hidingAShapeLeavesNoTrace_data()
+{
+    QTest::addColumn<int>("numero");
+    for (int n = 2; n <= 15; ++n)
+        QTest::addRow("Shape%d", n) << n;
+}
+
+void TestPotence::hidingAShapeLeavesNoTrace()
+{
+    QFETCH(int, numero);
+    const QImage sansLui = Rendu(ToutSauf(numero));
+    const QImage complet = Rendu(Tout());
+    QVERIFY(sansLui != complet);
+
+    Surface s;
+    s.MontrerTout();
+    s.Rendu();
+    s.potence.Shape(numero)->hide();
+    QCOMPARE(s.Rendu(), sansLui);
+    s.potence.Montrer(numero);
+    QCOMPARE(s.Rendu(), complet);
+}
+
+void TestPotence::cacheShapesHidesEveryShapeButTheBoard()
+{
+    Surface s;
+    const QImage initial = s.Rendu();
+    auto* autreShape = new TShape(&s.widget);
+    autreShape->setObjectName(QStringLiteral("Shape16"));
+    auto* etiquette = new QLabel(QStringLiteral("reste"), &s.widget);
+    s.MontrerTout();
+
+    s.potence.CacheShapes();
+
+    for (TShape* shape : s.widget.findChildren<TShape*>())
+        QCOMPARE(shape->isVisibleTo(&s.widget), shape->objectName() == QLatin1String("Shape1"));
+    QVERIFY(etiquette->isVisibleTo(&s.widget));
+    etiquette->hide();
+    QCOMPARE(s.Rendu(), initial);
+}
+
+void TestPotence::completeDrawingMatchesGolden()
+{
+    const QString chemin = QStringLiteral(POTENCE_GOLDEN);
+    QImage golden(chemin);
+    if (golden.isNull())
+        QFAIL(qPrintable(QStringLiteral("missing golden %1 (make it on purpose: target regen-gallows-golden)")
+                             .arg(chemin)));
+    golden = golden.convertToFormat(QImage::Format_RGB32);
+
+    Surface s;
+    s.MontrerTout();
+    const QImage rendu = s.Rendu().copy(dessin::CadreDessin);
+    QCOMPARE(rendu.size(), golden.size());
+
+    int differences = 0;
+    QPoint premiere;
+    for (int y = 0; y < rendu.height(); ++y)
+        for (int x = 0; x < rendu.width(); ++x)
+            if (rendu.pixel(x, y) != golden.pixel(x, y) && differences++ == 0)
+                premiere = QPoint(x, y);
+    if (differences > 0) {
+        const QString sortie = QDir::temp().filePath(QStringLiteral("potence-rendu.png"));
+        rendu.save(sortie);
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ, the first at %2, %3 of the drawing; rendered: %4")
+                             .arg(differences).arg(premiere.x()).arg(premiere.y()).arg(sortie)));
+    }
+}
+
+QTEST_MAIN(TestPotence)
+#include "tst_potence.moc"
