@@ -3,6 +3,7 @@
 // (no palette, resolution 0) and small helpers for little-endian fields.
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -24,6 +25,13 @@ inline void Ajoute32(QByteArray& octets, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         octets.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// The tools open no window: let them run on a machine without a display.
+inline void SansAffichage()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 [[noreturn]] inline void Echec(const QString& message)

@@ -113,6 +113,7 @@ QImage Tuile()
 
 int main(int argc, char** argv)
 {
+    outils::SansAffichage();
     QGuiApplication app(argc, argv);
     if (argc < 2 || argc > 3)
         outils::Echec(QStringLiteral("usage: fond <repository root> [preview.png]"));

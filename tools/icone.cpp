@@ -179,6 +179,7 @@ void Verifie(const QImage& lue, int facteurNum, int facteurDen, const QString& n
 
 int main(int argc, char** argv)
 {
+    outils::SansAffichage();
     QGuiApplication app(argc, argv);
     if (argc != 2)
         outils::Echec(QStringLiteral("usage: icone <repository root>"));

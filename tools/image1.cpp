@@ -198,6 +198,7 @@ QImage Dessin()
 
 int main(int argc, char** argv)
 {
+    outils::SansAffichage();
     QGuiApplication app(argc, argv);
     if (argc < 2 || argc > 3)
         outils::Echec(QStringLiteral("usage: image1 <repository root> [preview.png]"));

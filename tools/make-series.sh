@@ -5,12 +5,12 @@
 # for the displayed-word field (18 characters for a word, 22 for an expression), or a series under
 # 60 entries.
 #
-#   tools/make-series.sh            # from the repository root
+#   tools/make-series.sh [source folder] [target folder]
 set -euo pipefail
 
 racine=$(cd "$(dirname "$0")/.." && pwd)
-source_dir="$racine/tools/series-src"
-cible_dir="$racine/resources/series"
+source_dir="${1:-$racine/tools/series-src}"
+cible_dir="${2:-$racine/resources/series}"
 mkdir -p "$cible_dir"
 
 # Letters of French words, blank, hyphen and apostrophe. Œ/œ and Ÿ/ÿ are left out: they have no key.

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The committed pictures, icons and word series are exactly what their tools make from the committed
+# sources: regenerates them all into a scratch folder and compares byte for byte.
+#
+#   outputs-current.sh <repository root> <icone> <image1> <fond>
+set -uo pipefail
+
+racine="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+echecs=0
+
+for outil in "$2" "$3" "$4"; do
+    if ! "$outil" "$tmp" > "$tmp/journal" 2>&1; then
+        echo "FAIL: $outil failed:" >&2
+        cat "$tmp/journal" >&2
+        echecs=$((echecs + 1))
+    fi
+done
+mkdir -p "$tmp/resources/series"
+"$racine/tools/make-series.sh" "$racine/tools/series-src" "$tmp/resources/series" > /dev/null ||
+    echecs=$((echecs + 1))
+
+attendus=(
+    resources/pictures/icon32.png
+    resources/pictures/jeu-du-pendu.ico
+    resources/pictures/image1.bmp
+    resources/pictures/fond.bmp
+)
+for taille in 32x32 48x48 64x64 128x128; do
+    attendus+=("resources/desktop/icons/hicolor/$taille/apps/fr.brindavel.JeuDuPendu.png")
+done
+for pdu in "$racine"/resources/series/*.pdu; do
+    attendus+=("resources/series/$(basename "$pdu")")
+done
+for src in "$racine"/tools/series-src/*.txt; do
+    nom="resources/series/$(basename "$src" .txt).pdu"
+    [ -e "$racine/$nom" ] || { echo "FAIL: $nom is not committed" >&2; echecs=$((echecs + 1)); }
+done
+
+for f in "${attendus[@]}"; do
+    if ! cmp -s "$racine/$f" "$tmp/$f"; then
+        echo "FAIL: $f differs from what its tool makes (or has no source); regenerate it" >&2
+        echecs=$((echecs + 1))
+    fi
+done
+
+[ "$echecs" -eq 0 ] && echo "${#attendus[@]} committed outputs are current"
+exit "$echecs"
