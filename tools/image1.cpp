@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QTransform>
 
@@ -60,8 +61,12 @@ void Trefle(QPainter& p, QPointF centre, double feuille)
         QTransform t;
         t.translate(centre.x(), centre.y());
         t.rotate(45 + 90 * i);
+        // Lit from the top left: each leaf lighter towards its lobes.
+        QLinearGradient lumiere(t.map(QPointF(0, 0)), t.map(QPointF(0, -feuille)));
+        lumiere.setColorAt(0, Violet.darker(115));
+        lumiere.setColorAt(1, Violet.lighter(112));
         p.setPen(QPen(VioletSombre, 1.4));
-        p.setBrush(Violet);
+        p.setBrush(lumiere);
         p.drawPath(t.map(Coeur(feuille)));
 
         // The pale chevron of a clover leaf, drawn as dots.
