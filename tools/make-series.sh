@@ -2,8 +2,8 @@
 # Converts the editable word series tools/series-src/*.txt (UTF-8, one entry a line) into the game's
 # resources/series/*.pdu (Windows-1252, CR LF). Refuses an entry that the game could not play well:
 # a character Windows-1252 lacks or a French keyboard does not type, a duplicate, an entry too long
-# for the displayed-word field (18 characters for a word, 22 for an expression), or a series under
-# 60 entries.
+# for the displayed-word field (18 characters for a word, 19 for an expression: the field shows 19
+# characters of its 29-px bold monospace font), or a series under 60 entries.
 #
 #   tools/make-series.sh [source folder] [target folder]
 set -euo pipefail
@@ -44,7 +44,7 @@ for src in "$source_dir"/*.txt; do
             if ($0 == "") { print fichier ":" NR ": empty line"; next }
             if ($0 ~ /^ | $|  /) { print fichier ":" NR ": stray blanks"; next }
             if ($0 ~ "[^" permis "]") { print fichier ":" NR ": character outside the keyboard set"; next }
-            limite = ($0 ~ / /) ? 22 : 18
+            limite = ($0 ~ / /) ? 19 : 18
             if (length($0) > limite) { print fichier ":" NR ": longer than " limite " characters"; next }
             cle = minuscules($0)
             if (cle in vus) { print fichier ":" NR ": duplicate of line " vus[cle]; next }

@@ -101,7 +101,7 @@ TEST(SeriesFiles, EveryEntryIsPlayableDistinctAndFits)
             EXPECT_TRUE(std::all_of(mot.begin(), mot.end(),
                                     [](char c) { return Jouable(static_cast<unsigned char>(c)); }));
             const bool expression = mot.find(' ') != pendu::Texte::npos;
-            EXPECT_LE(mot.size(), expression ? 22u : 18u);
+            EXPECT_LE(mot.size(), expression ? 19u : 18u);
             EXPECT_TRUE(vus.insert(mot).second) << "duplicate once upper-cased";
         }
     }

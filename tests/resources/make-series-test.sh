@@ -17,9 +17,9 @@ base() {
     for a in a b c d e f; do for b in a b c d e f g h i j; do echo "mot$a$b"; done; done
 }
 
-# A good series: accents, hyphen, apostrophe and an expression of exactly 22 characters.
+# A good series: accents, hyphen, apostrophe and an expression of exactly 19 characters.
 mkdir -p "$tmp/src" "$tmp/out"
-{ base; printf '%s\n' "été" "chauve-souris" "Côte d'Ivoire" "tomber dans les pommes" "abcdefghijklmnopqr"; } \
+{ base; printf '%s\n' "été" "chauve-souris" "Côte d'Ivoire" "pain sur la planche" "abcdefghijklmnopqr"; } \
     > "$tmp/src/Série bonne.txt"
 if ! "$script" "$tmp/src" "$tmp/out" > /dev/null 2>&1; then
     echoue "a good series is refused"
@@ -27,7 +27,7 @@ else
     attendu="$tmp/attendu"
     { base | LC_ALL=C sed 's/$/\r/'
       printf '\xe9t\xe9\r\nchauve-souris\r\nC\xf4te d'"'"'Ivoire\r\n'
-      printf 'tomber dans les pommes\r\nabcdefghijklmnopqr\r\n'; } > "$attendu"
+      printf 'pain sur la planche\r\nabcdefghijklmnopqr\r\n'; } > "$attendu"
     cmp "$attendu" "$tmp/out/Série bonne.pdu" >&2 || echoue "output is not the Windows-1252 CR LF form"
 fi
 
@@ -50,8 +50,9 @@ l’arbre|character outside the keyboard set
 MOTAA|duplicate of line 1
 été\nÉTÉ|duplicate of line 61
 abcdefghijklmnopqrs|longer than 18
-tomber dans les pommes!|character outside the keyboard set
-avoir le coup de foudre|longer than 22
+pain sur la planche!|character outside the keyboard set
+tomber dans les pommes|longer than 19
+le coup de foudre ok|longer than 19
 mot |stray blanks
  mot|stray blanks
 un  mot|stray blanks
