@@ -146,5 +146,13 @@ void TFileListBox::mouseMoveEvent(QMouseEvent* event)
 
 void TFileListBox::keyPressEvent(QKeyEvent* event)
 {
+    // With nothing chosen, the first arrow press chooses the entry that has the focus frame
+    // instead of stepping over it.
+    const bool fleche = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (fleche && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && selectedItems().isEmpty() && currentItem() != nullptr) {
+        ParUtilisateur([&] { currentItem()->setSelected(true); });
+        event->accept();
+        return;
+    }
     ParUtilisateur([&] { QListWidget::keyPressEvent(event); });
 }

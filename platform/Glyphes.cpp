@@ -8,13 +8,15 @@
 namespace {
 
 const QColor kNoir(0, 0, 0);
-const QColor kCadre(128, 64, 0);       // door frame, brown
-const QColor kOuverture(0, 0, 64);     // the dark doorway
-const QColor kBattant(128, 128, 0);    // the open leaf, olive
-const QColor kBattantClair(192, 192, 0);
-const QColor kGrisDesactive(128, 128, 128);
 const QColor kBlanc(255, 255, 255);
 const QColor kPli(192, 192, 192);
+
+struct CouleursPorte {
+    QColor cadre, ouverture, battant, reflet, trait;
+};
+const CouleursPorte kPorteActive{{128, 64, 0}, {0, 0, 64}, {128, 128, 0}, {192, 192, 0}, {0, 0, 0}};
+// The greyed copy keeps the drawing's parts apart with a few greys.
+const CouleursPorte kPorteGrisee{{128, 128, 128}, {96, 96, 96}, {192, 192, 192}, {224, 224, 224}, {128, 128, 128}};
 
 QImage ImageTransparente(int largeur, int hauteur)
 {
@@ -23,45 +25,23 @@ QImage ImageTransparente(int largeur, int hauteur)
     return image;
 }
 
-QImage PorteOuverte()
+QImage PorteOuverte(const CouleursPorte& c)
 {
     QImage image = ImageTransparente(18, 18);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    // Door frame: a brown outline around the dark doorway.
-    p.fillRect(2, 1, 10, 16, kCadre);
-    p.fillRect(4, 3, 6, 14, kOuverture);
-    // The leaf, swung open towards the viewer on its right-hand hinge: a trapezoid, taller at the hinge.
-    const QPolygon battant({QPoint(11, 2), QPoint(16, 4), QPoint(16, 15), QPoint(11, 17)});
-    p.setPen(kNoir);
-    p.setBrush(kBattant);
+    // Door frame around the dark doorway.
+    p.fillRect(1, 2, 10, 15, c.cadre);
+    p.fillRect(3, 4, 6, 13, c.ouverture);
+    // The leaf, swung open towards the viewer on the frame's right side: its free edge, nearer,
+    // looks taller than the hinge.
+    const QPolygon battant({QPoint(10, 2), QPoint(16, 0), QPoint(16, 17), QPoint(10, 16)});
+    p.setPen(c.trait);
+    p.setBrush(c.battant);
     p.drawPolygon(battant);
-    p.fillRect(12, 5, 1, 9, kBattantClair);
-    // Knob on the leaf's free edge.
-    p.fillRect(14, 9, 1, 2, kNoir);
-    // Floor line.
-    p.fillRect(0, 17, 11, 1, kNoir);
-    return image;
-}
-
-// The toolkit's disabled look: the glyph's dark pixels in grey over a white copy shifted by one pixel.
-QImage Estompee(const QImage& source)
-{
-    QImage image = ImageTransparente(source.width(), source.height());
-    for (int passe = 0; passe < 2; ++passe) {
-        const int decalage = passe == 0 ? 1 : 0;
-        const QColor couleur = passe == 0 ? kBlanc : kGrisDesactive;
-        for (int y = 0; y < source.height(); ++y) {
-            for (int x = 0; x < source.width(); ++x) {
-                const QColor c = source.pixelColor(x, y);
-                if (c.alpha() == 0 || qGray(c.rgb()) >= 192)
-                    continue;
-                const int xs = x + decalage, ys = y + decalage;
-                if (xs < image.width() && ys < image.height())
-                    image.setPixelColor(xs, ys, couleur);
-            }
-        }
-    }
+    p.fillRect(11, 3, 1, 13, c.reflet);
+    // Knob near the free edge.
+    p.fillRect(14, 8, 1, 2, c.trait);
     return image;
 }
 
@@ -85,8 +65,7 @@ QImage Page()
 
 QPixmap GlypheFermer(bool actif)
 {
-    const QImage porte = PorteOuverte();
-    return QPixmap::fromImage(actif ? porte : Estompee(porte));
+    return QPixmap::fromImage(PorteOuverte(actif ? kPorteActive : kPorteGrisee));
 }
 
 QPixmap GlypheFichier()

@@ -138,7 +138,7 @@ void TGradientCaption::PaintOn(QPainter& p, bool actif) const
     if (actif) {
         // 64 bands from the start colour to the end colour; the last band is the end colour.
         const QColor fin = CouleurFin();
-        const int zone = fermeture.left() - kMargeFermeture;  // the gradient runs up to the close box
+        const int zone = fermeture.left();  // the gradient runs up to the close box
         for (int i = 0; i < kEtapes; ++i) {
             const int gauche = zone * i / kEtapes;
             const int droite = zone * (i + 1) / kEtapes;

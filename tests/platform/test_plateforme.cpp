@@ -1,0 +1,166 @@
+// Message boxes: their titles, icons and French buttons, and the answer each way of closing gives.
+
+#include "Plateforme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using Type = Plateforme::TypeMessage;
+using Reponse = Plateforme::Reponse;
+
+Q_DECLARE_METATYPE(Plateforme::TypeMessage)
+Q_DECLARE_METATYPE(Plateforme::Reponse)
+
+namespace {
+
+QStringList TextesBoutons(const QMessageBox& boite)
+{
+    QStringList textes;
+    for (const QAbstractButton* bouton : boite.buttons())
+        textes << bouton->text();
+    textes.sort();
+    return textes;
+}
+
+// Runs `action` on the modal box once it is shown and active (its accelerators need that).
+// A box that the action leaves open is closed with no button after a while, so a fault fails the
+// test instead of hanging it.
+void QuandBoiteOuverte(const std::function<void(QMessageBox&)>& action)
+{
+    QTimer::singleShot(0, [action] {
+        QPointer<QMessageBox> boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(boite != nullptr);
+        QTimer::singleShot(5000, boite, [boite] { boite->done(-1); });
+        QVERIFY(QTest::qWaitForWindowActive(boite));
+        action(*boite);
+    });
+}
+
+}  // namespace
+
+class TestPlateforme : public QObject {
+    Q_OBJECT
+private slots:
+    void boiteAsonTitreSonIconeEtSesBoutons_data();
+    void boiteAsonTitreSonIconeEtSesBoutons();
+    void texteAfficheTelQuelSansBalisesInterpretees();
+    void reponseSelonLaFaconDeFermer_data();
+    void reponseSelonLaFaconDeFermer();
+    void parentDetruitPendantLaBoiteDonneNon();
+};
+
+void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons_data()
+{
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<int>("icone");
+    QTest::addColumn<QStringList>("boutons");
+    QTest::addColumn<QString>("parDefaut");
+    QTest::addColumn<QString>("echap");
+
+    QTest::newRow("avertissement") << Type::Avertissement << "Avertissement" << int(QMessageBox::Warning)
+                                   << QStringList{"OK"} << "OK" << "OK";
+    QTest::newRow("information") << Type::Information << "Information" << int(QMessageBox::Information)
+                                 << QStringList{"OK"} << "OK" << "OK";
+    QTest::newRow("confirmation") << Type::Confirmation << "Confirmation" << int(QMessageBox::Question)
+                                  << QStringList{"&Non", "&Oui"} << "&Oui" << "&Non";
+    QTest::newRow("erreur") << Type::Erreur << "Jeu du pendu" << int(QMessageBox::Critical) << QStringList{"OK"}
+                            << "OK" << "OK";
+}
+
+void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons()
+{
+    QFETCH(Type, type);
+    QFETCH(QString, titre);
+    QFETCH(int, icone);
+    QFETCH(QStringList, boutons);
+    QFETCH(QString, parDefaut);
+    QFETCH(QString, echap);
+
+    QWidget parent;
+    const auto boite = PlateformeQt::CreerBoite(&parent, type, QStringLiteral("Il n'y a plus de mots"));
+    QCOMPARE(boite->windowTitle(), titre);
+    QCOMPARE(PlateformeQt::Titre(type), titre);
+    QCOMPARE(int(boite->icon()), icone);
+    QCOMPARE(boite->text(), QStringLiteral("Il n'y a plus de mots"));
+    QCOMPARE(TextesBoutons(*boite), boutons);
+    QVERIFY(boite->defaultButton() != nullptr);
+    QCOMPARE(boite->defaultButton()->text(), parDefaut);
+    QVERIFY(boite->escapeButton() != nullptr);
+    QCOMPARE(boite->escapeButton()->text(), echap);
+    QCOMPARE(boite->parentWidget(), &parent);
+}
+
+void TestPlateforme::texteAfficheTelQuelSansBalisesInterpretees()
+{
+    const QString texte = QStringLiteral("Impossible d'ouvrir le fichier <b>x</b>&amp;.pdu");
+    const auto boite = PlateformeQt::CreerBoite(nullptr, Type::Erreur, texte);
+    QCOMPARE(boite->textFormat(), Qt::PlainText);
+    QCOMPARE(boite->text(), texte);
+}
+
+void TestPlateforme::reponseSelonLaFaconDeFermer_data()
+{
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<int>("modificateurs");
+    QTest::addColumn<Reponse>("attendue");
+
+    const int aucun = int(Qt::NoModifier), alt = int(Qt::AltModifier);
+    QTest::newRow("confirmation, Entrée") << Type::Confirmation << int(Qt::Key_Return) << aucun << Reponse::Oui;
+    QTest::newRow("confirmation, Échap") << Type::Confirmation << int(Qt::Key_Escape) << aucun << Reponse::Non;
+    QTest::newRow("confirmation, Alt+O") << Type::Confirmation << int(Qt::Key_O) << alt << Reponse::Oui;
+    QTest::newRow("confirmation, Alt+N") << Type::Confirmation << int(Qt::Key_N) << alt << Reponse::Non;
+    QTest::newRow("confirmation, fermée") << Type::Confirmation << 0 << aucun << Reponse::Non;
+    QTest::newRow("information, Entrée") << Type::Information << int(Qt::Key_Return) << aucun << Reponse::Ok;
+    QTest::newRow("avertissement, Échap") << Type::Avertissement << int(Qt::Key_Escape) << aucun << Reponse::Ok;
+    QTest::newRow("erreur, fermée") << Type::Erreur << 0 << aucun << Reponse::Ok;
+}
+
+void TestPlateforme::reponseSelonLaFaconDeFermer()
+{
+    QFETCH(Type, type);
+    QFETCH(int, touche);
+    QFETCH(int, modificateurs);
+    QFETCH(Reponse, attendue);
+
+    QWidget parent;
+    parent.show();
+    bool fermeeParLaTouche = false;
+    QuandBoiteOuverte([&](QMessageBox& boite) {
+        QCOMPARE(boite.windowTitle(), PlateformeQt::Titre(type));
+        if (touche == 0)
+            boite.close();  // the title bar's close box
+        else
+            QTest::keyClick(&boite, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+        // An accelerator presses its button a moment later, as a real click would.
+        QTRY_VERIFY_WITH_TIMEOUT(!boite.isVisible(), 2000);
+        fermeeParLaTouche = true;
+    });
+    PlateformeQt plateforme;
+    const Reponse reponse = plateforme.MessageBox(&parent, type, QStringLiteral("Voulez-vous vraiment quitter le jeu"));
+    QVERIFY(fermeeParLaTouche);
+    QCOMPARE(reponse, attendue);
+}
+
+void TestPlateforme::parentDetruitPendantLaBoiteDonneNon()
+{
+    auto* parent = new QWidget;
+    parent->show();
+    QPointer<QWidget> garde(parent);
+    QuandBoiteOuverte([parent](QMessageBox&) { delete parent; });
+    PlateformeQt plateforme;
+    QCOMPARE(plateforme.MessageBox(parent, Type::Confirmation, QStringLiteral("Voulez-vous vraiment quitter le jeu")),
+             Reponse::Non);
+    QVERIFY(garde.isNull());
+}
+
+QTEST_MAIN(TestPlateforme)
+#include "test_plateforme.moc"
