@@ -96,9 +96,23 @@ void TFondForm::FormActivate()
     if (dialogueMontre_ || !pendForm_)
         return;
     dialogueMontre_ = true;
+    CentrerLeDialogue();
     pendForm_->exec();
     // The background alone can be neither used nor closed: once the dialog is gone, so is the game.
     QCoreApplication::exit(0);
+}
+
+void TFondForm::CentrerLeDialogue()
+{
+    // Qt would place it allowing for a window frame it guesses; the dialog draws its own.
+    if (pendForm_->testAttribute(Qt::WA_Moved))
+        return;
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    QRect cadre = pendForm_->frameGeometry();
+    cadre.moveCenter(ecran->geometry().center());
+    pendForm_->move(cadre.topLeft());
 }
 
 void TFondForm::paintEvent(QPaintEvent*)

@@ -46,6 +46,7 @@ protected:
 private:
     void FormPaint();
     void DemanderActivation();
+    void CentrerLeDialogue();
 
     QDialog* pendForm_ = nullptr;
     bool dialogueMontre_ = false;

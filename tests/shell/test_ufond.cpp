@@ -29,7 +29,7 @@ private slots:
     void laTuileDuJeuEstCelleDesRessources();
     void laTuileEstLibereeAvantLeMarqueur();
     void laFenetreCouvreLaZoneDeTravailSansCadre();
-    void leDialogueEstMontreUneSeuleFoisEtModal();
+    void leDialogueEstMontreUneSeuleFoisModalEtCentre();
 };
 
 namespace {
@@ -190,22 +190,26 @@ void TestUFond::laFenetreCouvreLaZoneDeTravailSansCadre()
     QCOMPARE(fond.windowTitle(), QGuiApplication::applicationDisplayName());
 }
 
-void TestUFond::leDialogueEstMontreUneSeuleFoisEtModal()
+void TestUFond::leDialogueEstMontreUneSeuleFoisModalEtCentre()
 {
     TFondForm fond;
-    QDialog dialogue(&fond);
+    QDialog dialogue(&fond, Qt::Dialog | Qt::FramelessWindowHint);
+    dialogue.setFixedSize(629, 378);
     int montres = 0;
     bool modal = false;
+    QRect place;
     // The dialog closes itself as soon as it is up, as the player would.
     struct Fermeture : QObject {
         int* montres;
         bool* modal;
+        QRect* place;
         QDialog* dialogue;
         bool eventFilter(QObject*, QEvent* evenement) override
         {
             if (evenement->type() == QEvent::Show) {
                 ++*montres;
-                *modal = QApplication::activeModalWidget() == dialogue || dialogue->isModal();
+                *modal = dialogue->isModal();
+                *place = dialogue->frameGeometry();
                 QTimer::singleShot(0, dialogue, &QDialog::accept);
             }
             return false;
@@ -213,6 +217,7 @@ void TestUFond::leDialogueEstMontreUneSeuleFoisEtModal()
     } fermeture;
     fermeture.montres = &montres;
     fermeture.modal = &modal;
+    fermeture.place = &place;
     fermeture.dialogue = &dialogue;
     dialogue.installEventFilter(&fermeture);
     fond.setPendForm(&dialogue);
@@ -220,6 +225,8 @@ void TestUFond::leDialogueEstMontreUneSeuleFoisEtModal()
     fond.show();
     QTRY_COMPARE(montres, 1);
     QVERIFY(modal);
+    QCOMPARE(place.size(), QSize(629, 378));
+    QCOMPARE(place.center(), QGuiApplication::primaryScreen()->geometry().center());
     QTRY_VERIFY(!dialogue.isVisible());
     // Coming back to the window, by activation or by a new show, does not bring the dialog again.
     fond.activateWindow();
