@@ -44,7 +44,6 @@ const QColor kFondFichiers(242, 242, 249);
 const QColor kDebutTitre(255, 128, 64);
 
 constexpr int kIntervalleAvis = 2500;
-constexpr int kBordEnfonce = 2;  // the sunken edge of a bsSingle panel; its children count from inside it
 
 struct Police {
     const char* controle;
@@ -221,7 +220,8 @@ void TPendForm::MettreEnForme()
     barre->setLabels({QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"), QStringLiteral("Niveau 3")});
     barre->setThumbStyle(TSlideBar::tsSquare1);
     barre->setFocusColor(kRouge);
-    barre->move(barre->pos() + QPoint(kBordEnfonce, kBordEnfonce));
+    // The form gives the children of the panels from inside their sunken edge.
+    barre->move(barre->pos() + QPoint(TStatusPanel::LargeurBord, TStatusPanel::LargeurBord));
 
     TMovPanel* choix = ui_->MovPanel1;
     choix->setColor(kFondChoix);
@@ -231,7 +231,7 @@ void TPendForm::MettreEnForme()
     choix->setBevelWidth(2);
     choix->setBorderWidth(3);
     for (QWidget* enfant : {static_cast<QWidget*>(ui_->Label1), static_cast<QWidget*>(ui_->FileListBox1)})
-        enfant->move(enfant->pos() + QPoint(kBordEnfonce, kBordEnfonce));
+        enfant->move(enfant->pos() + choix->ClientRect().topLeft());
 
     Colorer(ui_->FileListBox1, QPalette::Base, kFondFichiers);
     ui_->FileListBox1->setShowGlyphs(true);
@@ -560,7 +560,9 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
     } else if (objet == ui_->Label4) {
         if (event->type() == QEvent::MouseMove) {
             Label4MouseMove();
-        } else if (event->type() == QEvent::MouseButtonRelease) {
+            return true;  // the surface beneath must not take it back
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
             const auto* souris = static_cast<QMouseEvent*>(event);
             if (souris->button() == Qt::LeftButton && ui_->Label4->rect().contains(souris->position().toPoint()))
                 Label4Click();

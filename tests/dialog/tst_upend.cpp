@@ -1,0 +1,936 @@
+// The game dialog played through its controls: series picker, letter box, slide bar, buttons, closing,
+// and its look against reference pictures.
+
+#include "Upend.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "Brouillage.h"
+#include "FaussePlateforme.h"
+#include "FileListBox.h"
+#include "GradientCaption.h"
+#include "MovPanel.h"
+#include "Potence.h"
+#include "Shape.h"
+#include "SlideBar.h"
+#include "StatusPanel.h"
+#include "Texte8.h"
+
+using Type = Plateforme::TypeMessage;
+using Reponse = Plateforme::Reponse;
+using Formes = QList<QList<int>>;
+
+namespace {
+
+// Shapes each miss shows, per level (the drawing's level table), as the player must see them.
+const Formes kFormesNiveau1 = {{2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}, {12}, {13}, {14}, {15}};
+const Formes kFormesNiveau2 = {{2}, {3}, {4}, {5}, {6}, {7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}};
+const Formes kFormesNiveau3 = {{2, 3, 4}, {5, 6}, {7}, {8, 9}, {10, 11}, {12, 13, 14, 15}};
+
+const QString kMisses = QStringLiteral("ABDEFGIJKLMNOP");  // none of them is in "Z"
+
+}  // namespace
+
+class TestUpend : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Pictures first, before any test has moved the mouse.
+    void imagesDeReference_data();
+    void imagesDeReference();
+
+    void etatALaCreationPuisALActivation();
+    void controlesALeurPlace_data();
+    void controlesALeurPlace();
+    void policesDesControles_data();
+    void policesDesControles();
+    void ordreDeTabulation();
+
+    void gagnerPuisPerdreAvecUneNouvelleSerie();
+    void perdreAvecLesFormesDuNiveau_data();
+    void perdreAvecLesFormesDuNiveau();
+    void lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur();
+    void entreeSansLettreNeConfirmeRien();
+    void touchesDeLaBoiteLettre_data();
+    void touchesDeLaBoiteLettre();
+    void collerPasseParLeMemeFiltre_data();
+    void collerPasseParLeMemeFiltre();
+    void couleurDeLaBoiteLettreSuitLeFocus();
+
+    void glissiereDeNiveau_data();
+    void glissiereDeNiveau();
+    void serieEpuiseeDesactiveNouveauMot();
+    void serieSansAucunMotRameneLeChoix();
+    void serieIllisibleLaisseToutCommeAvant_data();
+    void serieIllisibleLaisseToutCommeAvant();
+    void memeSerieChoisieDeNouveauEstRechargee();
+
+    void fermetureDemandeConfirmation_data();
+    void fermetureDemandeConfirmation();
+    void accelerateursSeulementSiBoutonActif();
+    void aideEtLienOuvrentLeursAdresses();
+    void lienEnGrasSousLaSouris();
+    void lecteurDEcranLitLeMotEtLaPotence();
+
+private:
+    template <typename T>
+    T* controle(const char* nom) const
+    {
+        T* c = dlg_->findChild<T*>(QString::fromLatin1(nom));
+        if (!c)
+            qFatal("control %s not found", nom);
+        return c;
+    }
+    QLineEdit* lettre() const { return controle<QLineEdit>("edtLettre"); }
+    QLineEdit* mot() const { return controle<QLineEdit>("edtMot"); }
+    QPushButton* bouton(const char* nom) const { return controle<QPushButton>(nom); }
+    QLabel* label(const char* nom) const { return controle<QLabel>(nom); }
+    TSlideBar* glissiere() const { return controle<TSlideBar>("SlideBar1"); }
+    TMovPanel* choix() const { return controle<TMovPanel>("MovPanel1"); }
+    TFileListBox* fichiers() const { return controle<TFileListBox>("FileListBox1"); }
+    QTimer* minuteur() const { return controle<QTimer>("Timer1"); }
+    const pendu::Partie& partie() const { return dlg_->PartieEnCours(); }
+
+    void ecrireSerie(const QString& nom, const QByteArray& octets) const;
+    bool ouvrir();
+    bool choisirSerie(const QString& nom);
+    void taper(const QString& caractere, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::Key cle = Qt::Key_unknown);
+    void entree() { QTest::keyClick(lettre(), Qt::Key_Return); }
+    void proposer(const QString& caractere)
+    {
+        taper(caractere);
+        entree();
+    }
+    bool gagner();  // proposes the letters of the word in play
+    QSet<int> formesVisibles() const;
+    QList<QRect> rectanglesDeTexte() const;
+
+    std::unique_ptr<QTemporaryDir> dossier_;
+    std::unique_ptr<FaussePlateforme> plateforme_;
+    std::unique_ptr<TPendForm> dlg_;
+};
+
+void TestUpend::initTestCase()
+{
+    // A steady cursor, so that pictures of the letter box do not depend on the blink.
+    QApplication::setCursorFlashTime(0);
+}
+
+void TestUpend::init()
+{
+    dossier_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dossier_->isValid());
+    plateforme_ = std::make_unique<FaussePlateforme>();
+    ecrireSerie(QStringLiteral("Chat.pdu"), "chat\r\n");
+    ecrireSerie(QStringLiteral("Z.pdu"), "z");
+    ecrireSerie(QStringLiteral("Deux.pdu"), "chat\r\nchien\r\n");
+    ecrireSerie(QStringLiteral("Notes.txt"), "pas une serie");
+}
+
+void TestUpend::cleanup()
+{
+    dlg_.reset();
+    plateforme_.reset();
+    dossier_.reset();
+}
+
+void TestUpend::ecrireSerie(const QString& nom, const QByteArray& octets) const
+{
+    QFile f(dossier_->filePath(nom));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+bool TestUpend::ouvrir()
+{
+    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    dlg_->setDossierProgramme(dossier_->path());
+    dlg_->setGraine(2024);
+    dlg_->show();
+    if (!QTest::qWaitForWindowExposed(dlg_.get()))
+        return false;
+    dlg_->activateWindow();
+    return QTest::qWaitForWindowActive(dlg_.get());
+}
+
+bool TestUpend::choisirSerie(const QString& nom)
+{
+    const QList<QListWidgetItem*> items = fichiers()->findItems(nom, Qt::MatchExactly);
+    if (items.size() != 1)
+        return false;
+    QTest::mouseClick(fichiers()->viewport(), Qt::LeftButton, {}, fichiers()->visualItemRect(items[0]).center());
+    return true;
+}
+
+void TestUpend::taper(const QString& caractere, Qt::KeyboardModifiers mods, Qt::Key cle)
+{
+    if (cle == Qt::Key_unknown && caractere.size() == 1 && caractere[0].toUpper().unicode() < 256)
+        cle = static_cast<Qt::Key>(caractere[0].toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Click, lettre(), cle, caractere, mods);
+}
+
+bool TestUpend::gagner()
+{
+    const pendu::Texte aTrouver = partie().MotATrouver;
+    for (const char octet : aTrouver) {
+        if (!partie().EnCours())
+            break;
+        if (!partie().LettresJouees[static_cast<unsigned char>(octet) - 32])
+            proposer(VersQString(std::string_view(&octet, 1)));
+    }
+    return !partie().EnCours() && plateforme_->boites.size() > 0
+        && plateforme_->boites.back().texte == QStringLiteral("BRAVO !");
+}
+
+QSet<int> TestUpend::formesVisibles() const
+{
+    QSet<int> visibles;
+    for (int n = 1; n <= 15; ++n)
+        if (dlg_->Dessin().Shape(n)->isVisible())
+            visibles.insert(n);
+    return visibles;
+}
+
+// --- Look -----------------------------------------------------------------------------------------
+
+QList<QRect> TestUpend::rectanglesDeTexte() const
+{
+    QList<QRect> rects;
+    for (const char* nom : {"Label1", "Label2", "Label3", "Label4", "edtLettre", "edtMot", "BConf", "btnNouveauMot",
+                            "BitBtn1", "btnNouvelleSerie", "Button1", "Panel2", "Panel3", "Panel4", "FileListBox1",
+                            "RxGradientCaption1"}) {
+        const QWidget* w = controle<QWidget>(nom);
+        if (w->isVisible())
+            rects << QRect(w->mapTo(dlg_.get(), QPoint(0, 0)), w->size());
+    }
+    return rects;
+}
+
+void TestUpend::imagesDeReference_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("lettres");
+    QTest::newRow("creation") << QStringLiteral("creation") << QString();
+    // Level 2, an expression with a blank: hits, misses and a shown blank.
+    QTest::newRow("partie") << QStringLiteral("partie") << QStringLiteral("EAUTZKW ");
+}
+
+void TestUpend::imagesDeReference()
+{
+    QFETCH(QString, nom);
+    QFETCH(QString, lettres);
+    ecrireSerie(QStringLiteral("Fruits.pdu"), "tarte aux pommes");
+    QVERIFY(ouvrir());
+    if (!lettres.isEmpty()) {
+        glissiere()->setPosition(2);
+        QVERIFY(choisirSerie(QStringLiteral("Fruits.pdu")));
+        for (const QChar c : lettres)
+            proposer(QString(c));
+        QVERIFY(partie().EnCours());
+        QCOMPARE(partie().NbErreurs, 3);
+        taper(QStringLiteral("r"));
+    }
+    const QImage obtenue = dlg_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(obtenue.size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
+
+    const QString source = qEnvironmentVariable("PENDU_SOURCE_DIR", QStringLiteral(PENDU_SOURCE_DIR));
+    const QString chemin = source + QStringLiteral("/tests/dialog/images/") + nom + QStringLiteral(".png");
+    if (qEnvironmentVariableIntValue("PENDU_REGENERER_IMAGES") == 1) {
+        QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
+        QVERIFY(obtenue.save(chemin));
+        if (nom == QStringLiteral("partie")) {
+            QVERIFY(QDir().mkpath(source + QStringLiteral("/docs")));
+            QVERIFY(obtenue.save(source + QStringLiteral("/docs/jeu-du-pendu.png")));
+        }
+        QSKIP("reference picture written on request: look at it before committing it");
+    }
+    const QImage attendue = QImage(chemin).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!attendue.isNull(), qPrintable(chemin + QStringLiteral(" is missing; PENDU_REGENERER_IMAGES=1 writes it")));
+    QCOMPARE(attendue.size(), obtenue.size());
+
+    // Text pixels depend on the installed fonts: a few may differ inside text boxes, none elsewhere.
+    const QList<QRect> textes = rectanglesDeTexte();
+    QList<int> ecarts(textes.size(), 0);
+    int ecartsHorsTexte = 0;
+    for (int y = 0; y < obtenue.height(); ++y)
+        for (int x = 0; x < obtenue.width(); ++x) {
+            if (obtenue.pixel(x, y) == attendue.pixel(x, y))
+                continue;
+            int i = 0;
+            while (i < textes.size() && !textes[i].contains(x, y))
+                ++i;
+            if (i < textes.size())
+                ++ecarts[i];
+            else
+                ++ecartsHorsTexte;
+        }
+    bool dansLaTolerance = ecartsHorsTexte == 0;
+    for (int i = 0; i < textes.size(); ++i)
+        dansLaTolerance = dansLaTolerance && ecarts[i] <= textes[i].width() * textes[i].height() / 50;
+    if (!dansLaTolerance)
+        obtenue.save(QDir::temp().filePath(QStringLiteral("upend-%1-obtenue.png").arg(nom)));
+    QVERIFY2(dansLaTolerance, qPrintable(QStringLiteral("%1 pixels differ outside text, written to %2")
+                                             .arg(ecartsHorsTexte)
+                                             .arg(QDir::temp().filePath(QStringLiteral("upend-%1-obtenue.png").arg(nom)))));
+}
+
+void TestUpend::etatALaCreationPuisALActivation()
+{
+    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    dlg_->setDossierProgramme(dossier_->path());
+    QCOMPARE(dlg_->windowTitle(), QStringLiteral("Jeu du pendu"));
+    QVERIFY(dlg_->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!dlg_->windowIcon().isNull());
+    QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
+    QCOMPARE(dlg_->size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
+    const auto* barre = controle<TGradientCaption>("RxGradientCaption1");
+    QCOMPARE(barre->FormCaption(), QStringLiteral("PendForm"));
+    QCOMPARE(label("Label3")->text(), QStringLiteral("Label3"));
+    for (const char* panneau : {"Panel2", "Panel3", "Panel4"})
+        QCOMPARE(controle<TStatusPanel>(panneau)->text(), QString::fromLatin1(panneau));
+    for (const char* inactif : {"BConf", "btnNouveauMot", "btnNouvelleSerie"})
+        QVERIFY2(!bouton(inactif)->isEnabled(), inactif);
+    for (const char* actif : {"BitBtn1", "Button1"})
+        QVERIFY2(bouton(actif)->isEnabled(), actif);
+    QVERIFY(!lettre()->isEnabled());
+    QVERIFY(mot()->isEnabled() && mot()->isReadOnly());
+    QCOMPARE(lettre()->maxLength(), 1);
+    QVERIFY(!minuteur()->isActive());
+    QCOMPARE(minuteur()->interval(), 2500);
+    QCOMPARE(dlg_->ListBox1().Count(), 0);
+    QCOMPARE(glissiere()->Position(), 1);
+    QVERIFY(choix()->isVisibleTo(dlg_.get()));
+
+    // Activation points the list at the program's folder, whatever the current folder is.
+    QTemporaryDir ailleurs;
+    const QString courant = QDir::currentPath();
+    QDir::setCurrent(ailleurs.path());
+    dlg_->show();
+    QDir::setCurrent(courant);
+    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
+    QCOMPARE(barre->FormCaption(), VersQString(TitreDialogue()));
+    QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste : "));
+    QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : "));
+    QCOMPARE(controle<TStatusPanel>("Panel4")->text(), QStringLiteral(" Niveau 1"));
+    QCOMPARE(label("Label3")->text(), QString());
+    QVERIFY(choix()->isVisible());
+    QStringList noms;
+    for (int i = 0; i < fichiers()->count(); ++i)
+        noms << fichiers()->item(i)->text();
+    QCOMPARE(noms, QStringList({"Chat.pdu", "Deux.pdu", "Z.pdu"}));
+    QVERIFY(fichiers()->selectedItems().isEmpty());
+    QCOMPARE(formesVisibles(), QSet<int>{1});
+}
+
+void TestUpend::controlesALeurPlace_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+    // Inside the panels, places count from inside their 2-px sunken edge.
+    const auto ligne = [](const char* nom, const char* parent, QRect place) {
+        QTest::newRow(nom) << QString::fromLatin1(parent) << place;
+    };
+    ligne("Label2", "Client", {21, 12, 163, 22});
+    ligne("Image1", "Client", {200, 36, 169, 85});
+    ligne("Label3", "Client", {324, 3, 185, 21});
+    ligne("Label4", "Client", {0, 313, 633, 16});
+    ligne("edtLettre", "Client", {404, 28, 37, 40});
+    ligne("edtMot", "Client", {242, 148, 347, 41});
+    ligne("BConf", "Client", {376, 92, 97, 33});
+    ligne("btnNouveauMot", "Client", {217, 251, 94, 34});
+    ligne("BitBtn1", "Client", {524, 251, 89, 34});
+    ligne("Panel2", "Client", {0, 329, 223, 28});
+    ligne("Panel3", "Client", {222, 329, 213, 28});
+    ligne("Panel4", "Client", {434, 329, 195, 28});
+    ligne("SlideBar1", "Panel4", {73 + 2, 5 + 2, 90, 15});
+    ligne("btnNouvelleSerie", "Client", {337, 251, 100, 34});
+    ligne("Button1", "Client", {457, 251, 51, 34});
+    ligne("MovPanel1", "Client", {318, 51, 257, 222});
+    ligne("Label1", "MovPanel1", {42 + 2, 15 + 2, 169, 16});
+    ligne("FileListBox1", "MovPanel1", {16 + 2, 34 + 2, 225, 154});
+    ligne("Bevel1", "Client", {17, 36, 172, 247});
+    ligne("Shape1", "Client", {20, 39, 165, 241});
+}
+
+void TestUpend::controlesALeurPlace()
+{
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    const QWidget* client = controle<QWidget>("Client");
+    QCOMPARE(client->geometry(), QRect(0, TGradientCaption::HauteurBarre(), 629, 356));
+    const QWidget* w = controle<QWidget>(QTest::currentDataTag());
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QCOMPARE(w->geometry(), place);
+}
+
+void TestUpend::policesDesControles_data()
+{
+    QTest::addColumn<QString>("famille");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("gras");
+    QTest::addColumn<bool>("souligne");
+    QTest::newRow("Label1") << "Liberation Sans" << 13 << false << false;
+    QTest::newRow("Label2") << "Liberation Sans" << 19 << false << false;
+    QTest::newRow("Label3") << "Liberation Sans" << 16 << true << false;
+    QTest::newRow("Label4") << "Liberation Sans" << 13 << false << true;
+    QTest::newRow("edtLettre") << "Liberation Sans" << 27 << false << false;
+    QTest::newRow("edtMot") << "Liberation Mono" << 29 << true << false;
+    QTest::newRow("BConf") << "Liberation Sans" << 13 << false << false;
+    QTest::newRow("Panel3") << "Liberation Sans" << 13 << true << false;
+    QTest::newRow("FileListBox1") << "Liberation Sans" << 13 << false << false;
+}
+
+void TestUpend::policesDesControles()
+{
+    QFETCH(QString, famille);
+    QFETCH(int, pixels);
+    QFETCH(bool, gras);
+    QFETCH(bool, souligne);
+    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    const QWidget* w = controle<QWidget>(QTest::currentDataTag());
+    const QFontInfo police(w->font());
+    QCOMPARE(police.family(), famille);
+    QCOMPARE(police.pixelSize(), pixels);
+    QCOMPARE(police.bold(), gras);
+    QCOMPARE(police.underline(), souligne);
+}
+
+void TestUpend::ordreDeTabulation()
+{
+    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    QStringList ordre;
+    QWidget* w = lettre();
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            ordre << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != lettre());
+    QCOMPARE(ordre, QStringList({"edtLettre", "edtMot", "BConf", "btnNouveauMot", "BitBtn1", "SlideBar1",
+                                 "btnNouvelleSerie", "FileListBox1", "Button1"}));
+}
+
+// --- Play -----------------------------------------------------------------------------------------
+
+void TestUpend::gagnerPuisPerdreAvecUneNouvelleSerie()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
+    QVERIFY(!choix()->isVisible());
+    QCOMPARE(mot()->text(), QStringLiteral("••••"));
+    QVERIFY(lettre()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), lettre());
+    QVERIFY(!bouton("btnNouveauMot")->isEnabled() && !bouton("btnNouvelleSerie")->isEnabled());
+
+    proposer(QStringLiteral("c"));
+    proposer(QStringLiteral("x"));
+    QCOMPARE(mot()->text(), QStringLiteral("C•••"));
+    QCOMPARE(formesVisibles(), QSet<int>({1, 2}));
+    proposer(QStringLiteral("h"));
+    proposer(QStringLiteral("a"));
+    QCOMPARE(mot()->text(), QStringLiteral("CHA•"));
+    QCOMPARE(QApplication::focusWidget(), lettre());
+
+    // While "BRAVO !" is open the score is counted but not the game, and the panels are not written.
+    bool vuPendantBoite = false;
+    plateforme_->pendantBoite = [&](const FaussePlateforme::Boite&) {
+        vuPendantBoite = true;
+        QCOMPARE(dlg_->Totaux().NbMotsTrouves, 1);
+        QCOMPARE(dlg_->Totaux().NbMotsJoues, 0);
+        QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste : "));
+        QCOMPARE(mot()->text(), QStringLiteral("CHAT"));
+    };
+    proposer(QStringLiteral("t"));
+    QVERIFY(vuPendantBoite);
+    plateforme_->pendantBoite = nullptr;
+    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].type, Type::Information);
+    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("BRAVO !"));
+    // 4 letters won at level 1 after 1 miss: 8 + 14 - 1.
+    QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 1/1"));
+    QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : 21"));
+    QCOMPARE(mot()->text(), QString());
+    QVERIFY(!lettre()->isEnabled() && !bouton("BConf")->isEnabled());
+    QVERIFY(bouton("btnNouveauMot")->isEnabled() && bouton("btnNouvelleSerie")->isEnabled());
+    QCOMPARE(formesVisibles(), QSet<int>({1, 2}));
+
+    QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
+    QVERIFY(choix()->isVisible());
+    QVERIFY(!bouton("btnNouveauMot")->isEnabled() && !bouton("btnNouvelleSerie")->isEnabled());
+    QVERIFY(choisirSerie(QStringLiteral("Z.pdu")));
+    QCOMPARE(formesVisibles(), QSet<int>{1});
+    for (int i = 0; i < 14; ++i)
+        proposer(kMisses.mid(i, 1));
+    QCOMPARE(plateforme_->boites.size(), 2);
+    QCOMPARE(plateforme_->boites[1].texte, QStringLiteral("Perdu ! C'était : Z"));
+    // A 1-letter word lost at level 1 costs 1 point.
+    QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 1/2"));
+    QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : 20"));
+    QCOMPARE(plateforme_->bips, 0);
+}
+
+void TestUpend::perdreAvecLesFormesDuNiveau_data()
+{
+    QTest::addColumn<int>("niveau");
+    QTest::addColumn<Formes>("parErreur");
+    QTest::newRow("niveau 1") << 1 << kFormesNiveau1;
+    QTest::newRow("niveau 2") << 2 << kFormesNiveau2;
+    QTest::newRow("niveau 3") << 3 << kFormesNiveau3;
+}
+
+void TestUpend::perdreAvecLesFormesDuNiveau()
+{
+    QFETCH(int, niveau);
+    QFETCH(Formes, parErreur);
+    QVERIFY(ouvrir());
+    glissiere()->setPosition(niveau);
+    QCOMPARE(controle<TStatusPanel>("Panel4")->text(), QStringLiteral(" Niveau %1").arg(niveau));
+    QVERIFY(choisirSerie(QStringLiteral("Z.pdu")));
+
+    QSet<int> attendues{1};
+    for (int erreur = 0; erreur < parErreur.size(); ++erreur) {
+        QVERIFY(plateforme_->boites.isEmpty());
+        proposer(kMisses.mid(erreur, 1));
+        for (const int forme : parErreur[erreur])
+            attendues.insert(forme);
+        QCOMPARE(formesVisibles(), attendues);
+    }
+    QCOMPARE(attendues.size(), 15);
+    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].type, Type::Information);
+    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Perdu ! C'était : Z"));
+    QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 0/1"));
+    QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : 0"));
+    QCOMPARE(mot()->text(), QString());
+    QVERIFY(!lettre()->isEnabled());
+    QVERIFY(bouton("btnNouveauMot")->isEnabled());
+
+    // The next word hides the figure again.
+    QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
+    QCOMPARE(plateforme_->boites.size(), 2);
+    QCOMPARE(plateforme_->boites[1].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+}
+
+void TestUpend::lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    minuteur()->setInterval(60'000);
+    proposer(QStringLiteral("c"));
+    proposer(QStringLiteral("z"));
+    const QSet<int> formes = formesVisibles();
+
+    for (const QString& deja : {QStringLiteral("z"), QStringLiteral("c")}) {
+        const int bips = plateforme_->bips;
+        QTest::keyClick(lettre(), Qt::Key_Backspace);
+        proposer(deja);
+        QCOMPARE(plateforme_->bips, bips + 1);
+        QCOMPARE(label("Label3")->text(), QStringLiteral("Lettre déjà essayée !"));
+        QCOMPARE(partie().NbErreurs, 1);
+        QCOMPARE(formesVisibles(), formes);
+        QCOMPARE(lettre()->text(), deja.toUpper());
+        QVERIFY(bouton("BConf")->isEnabled());
+        QVERIFY(minuteur()->isActive());
+    }
+    // Repeating again does not restart the count.
+    const int restant = minuteur()->remainingTime();
+    QTest::qWait(100);
+    entree();
+    QVERIFY(minuteur()->remainingTime() <= restant - 50);
+    QCOMPARE(plateforme_->boites.size(), 0);
+
+    // A character typed while the notice shows goes away with it.
+    QTest::keyClick(lettre(), Qt::Key_Backspace);
+    taper(QStringLiteral("q"));
+    QCOMPARE(lettre()->text(), QStringLiteral("Q"));
+    minuteur()->setInterval(1);
+    QTRY_COMPARE(label("Label3")->text(), QString());
+    QCOMPARE(lettre()->text(), QString());
+    QVERIFY(!bouton("BConf")->isEnabled());
+    QVERIFY(!minuteur()->isActive());
+    QCOMPARE(QApplication::focusWidget(), lettre());
+    QVERIFY(!partie().LettresJouees['Q' - 32]);
+}
+
+void TestUpend::entreeSansLettreNeConfirmeRien()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    entree();
+    QCOMPARE(plateforme_->bips, 0);
+    QCOMPARE(partie().NbErreurs, 0);
+    for (const bool drapeau : partie().LettresJouees)
+        QVERIFY(!drapeau);
+    QVERIFY(partie().EnCours());
+    QCOMPARE(mot()->text(), QStringLiteral("••••"));
+}
+
+void TestUpend::touchesDeLaBoiteLettre_data()
+{
+    QTest::addColumn<int>("cle");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("dansLaBoite");
+    QTest::addColumn<int>("bips");
+    const int aucun = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("a devient A") << int(Qt::Key_A) << aucun << "a" << "A" << 0;
+    QTest::newRow("é devient É") << int(Qt::Key_Eacute) << aucun << "é" << "É" << 0;
+    QTest::newRow("œ devient Œ") << int(Qt::Key_unknown) << aucun << "œ" << "Œ" << 0;
+    QTest::newRow("blanc") << int(Qt::Key_Space) << aucun << " " << " " << 0;
+    QTest::newRow("Ctrl+V ne colle rien") << int(Qt::Key_V) << ctrl << "\x16" << "" << 1;
+    QTest::newRow("Ctrl+V sans texte") << int(Qt::Key_V) << ctrl << "" << "" << 1;
+    QTest::newRow("Maj+Inser ne colle rien") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << "" << 1;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "\x01" << "" << 1;
+    QTest::newRow("code de contrôle") << int(Qt::Key_unknown) << aucun << "\x07" << "" << 1;
+    QTest::newRow("hors de Windows-1252") << int(Qt::Key_unknown) << aucun << "Ж" << "" << 1;
+    QTest::newRow("Alt+lettre sans bouton") << int(Qt::Key_Q) << int(Qt::AltModifier) << "q" << "" << 1;
+    QTest::newRow("flèche") << int(Qt::Key_Left) << aucun << "" << "" << 0;
+}
+
+void TestUpend::touchesDeLaBoiteLettre()
+{
+    QFETCH(int, cle);
+    QFETCH(int, mods);
+    QFETCH(QString, texte);
+    QFETCH(QString, dansLaBoite);
+    QFETCH(int, bips);
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    QTest::sendKeyEvent(QTest::Click, lettre(), static_cast<Qt::Key>(cle), texte,
+                        static_cast<Qt::KeyboardModifiers>(mods));
+    QCOMPARE(lettre()->text(), dansLaBoite);
+    QCOMPARE(plateforme_->bips, bips);
+    QCOMPARE(bouton("BConf")->isEnabled(), !dansLaBoite.isEmpty());
+
+    // The box keeps its one character.
+    if (!dansLaBoite.isEmpty()) {
+        taper(QStringLiteral("b"));
+        QCOMPARE(lettre()->text(), dansLaBoite);
+    }
+}
+
+void TestUpend::collerPasseParLeMemeFiltre_data()
+{
+    QTest::addColumn<QString>("pressePapiers");
+    QTest::addColumn<QString>("dansLaBoite");
+    QTest::newRow("minuscule accentuée") << "ö" << "Ö";
+    QTest::newRow("plusieurs lettres") << "abc" << "A";
+    QTest::newRow("tabulation") << "\t" << "";
+    QTest::newRow("euro") << "€" << "€";
+    QTest::newRow("idéogramme") << "字" << "";
+    QTest::newRow("hors du plan de base") << "😀" << "";
+}
+
+void TestUpend::collerPasseParLeMemeFiltre()
+{
+    QFETCH(QString, pressePapiers);
+    QFETCH(QString, dansLaBoite);
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    // The way the context menu pastes.
+    QGuiApplication::clipboard()->setText(pressePapiers);
+    lettre()->paste();
+    QCOMPARE(lettre()->text(), dansLaBoite);
+    QCOMPARE(bouton("BConf")->isEnabled(), !dansLaBoite.isEmpty());
+}
+
+void TestUpend::couleurDeLaBoiteLettreSuitLeFocus()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    const auto fond = [this] { return lettre()->palette().color(QPalette::Base); };
+    QCOMPARE(fond(), QColor(255, 255, 204));
+    mot()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(fond(), QColor(Qt::white));
+    lettre()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(fond(), QColor(255, 255, 204));
+}
+
+void TestUpend::glissiereDeNiveau_data()
+{
+    QTest::addColumn<bool>("entreDeuxParties");
+    QTest::addColumn<int>("position");
+    QTest::newRow("pendant une partie") << false << 3;
+    QTest::newRow("entre deux parties") << true << 2;
+    QTest::newRow("entre deux parties, même position") << true << 1;
+}
+
+void TestUpend::glissiereDeNiveau()
+{
+    QFETCH(bool, entreDeuxParties);
+    QFETCH(int, position);
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
+    if (entreDeuxParties)
+        QVERIFY(gagner());
+    const pendu::Texte avant = partie().MotATrouver;
+    const QString panneau3 = controle<TStatusPanel>("Panel3")->text();
+
+    glissiere()->setPosition(position);
+    QCOMPARE(controle<TStatusPanel>("Panel4")->text(), QStringLiteral(" Niveau %1").arg(position));
+    QCOMPARE(controle<TStatusPanel>("Panel3")->text(), panneau3);
+    QVERIFY(partie().EnCours());
+    QVERIFY(lettre()->isEnabled());
+    if (entreDeuxParties) {
+        QVERIFY(partie().MotATrouver != avant);
+        QCOMPARE(dlg_->Totaux().Niveau, position);
+        QCOMPARE(dlg_->ListBox1().Count(), 0);
+    } else {
+        // The running game keeps the level read at its draw.
+        QCOMPARE(partie().MotATrouver, avant);
+        QCOMPARE(dlg_->Totaux().Niveau, 1);
+        QCOMPARE(dlg_->ListBox1().Count(), 1);
+        proposer(QStringLiteral("z"));
+        QCOMPARE(formesVisibles(), QSet<int>({1, 2}));
+    }
+}
+
+void TestUpend::serieEpuiseeDesactiveNouveauMot()
+{
+    ecrireSerie(QStringLiteral("Trois.pdu"), "chat\r\n\r\nchien");
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Trois.pdu")));
+    QVERIFY(gagner());
+    QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
+    QVERIFY(partie().EnCours());
+    QVERIFY(gagner());
+    QCOMPARE(plateforme_->boites.size(), 2);
+
+    QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
+    QCOMPARE(plateforme_->boites.size(), 3);
+    QCOMPARE(plateforme_->boites[2].type, Type::Avertissement);
+    QCOMPARE(plateforme_->boites[2].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QVERIFY(!bouton("btnNouveauMot")->isEnabled());
+    QVERIFY(bouton("btnNouvelleSerie")->isEnabled());
+    QVERIFY(!lettre()->isEnabled());
+    QVERIFY(!choix()->isVisible());
+    QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 2/2"));
+}
+
+void TestUpend::serieSansAucunMotRameneLeChoix()
+{
+    ecrireSerie(QStringLiteral("Vide.pdu"), "   \r\n\r\n  ");
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Vide.pdu")));
+    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].type, Type::Avertissement);
+    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QVERIFY(!partie().EnCours());
+    QVERIFY(!lettre()->isEnabled());
+    // Without the picker back the player would have nothing left to start a game with.
+    QVERIFY(choix()->isVisible());
+    QVERIFY(fichiers()->selectedItems().isEmpty());
+    QVERIFY(!bouton("btnNouveauMot")->isEnabled() && !bouton("btnNouvelleSerie")->isEnabled());
+
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QVERIFY(partie().EnCours());
+    QVERIFY(!choix()->isVisible());
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
+}
+
+void TestUpend::serieIllisibleLaisseToutCommeAvant_data()
+{
+    QTest::addColumn<bool>("dossier");
+    QTest::newRow("remplacé par un dossier après la liste") << true;
+    QTest::newRow("effacé après la liste") << false;
+}
+
+void TestUpend::serieIllisibleLaisseToutCommeAvant()
+{
+    QFETCH(bool, dossier);
+    const QString chemin = dossier_->filePath(QStringLiteral("Illisible.pdu"));
+    ecrireSerie(QStringLiteral("Illisible.pdu"), "mot");
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
+    QVERIFY(gagner());
+    QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
+    QVERIFY(QFile::remove(chemin));
+    if (dossier)
+        QVERIFY(QDir().mkdir(chemin));
+
+    QVERIFY(choisirSerie(QStringLiteral("Illisible.pdu")));
+    QCOMPARE(plateforme_->boites.size(), 2);
+    QCOMPARE(plateforme_->boites[1].type, Type::Erreur);
+    QCOMPARE(plateforme_->boites[1].texte,
+             QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(QDir::toNativeSeparators(chemin)));
+    QCOMPARE(dlg_->ListBox1().Count(), 1);
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Deux"));
+    QVERIFY(choix()->isVisible());
+    QVERIFY(!partie().EnCours());
+    QVERIFY(!lettre()->isEnabled());
+
+    // Another series still works.
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QVERIFY(partie().EnCours());
+}
+
+void TestUpend::memeSerieChoisieDeNouveauEstRechargee()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
+    QCOMPARE(dlg_->ListBox1().Count(), 1);
+    QVERIFY(gagner());
+    QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
+    QCOMPARE(dlg_->ListBox1().Count(), 0);
+    QVERIFY(gagner());
+    QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
+    QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
+    QVERIFY(partie().EnCours());
+    QCOMPARE(dlg_->ListBox1().Count(), 1);
+}
+
+// --- Closing, help, link, keys, screen readers ----------------------------------------------------
+
+void TestUpend::fermetureDemandeConfirmation_data()
+{
+    QTest::addColumn<int>("maniere");
+    QTest::newRow("bouton Fermer") << 0;
+    QTest::newRow("Alt+F") << 1;
+    QTest::newRow("Échap") << 2;
+    QTest::newRow("case de fermeture de la barre") << 3;
+    QTest::newRow("Alt+F4 du système") << 4;
+}
+
+void TestUpend::fermetureDemandeConfirmation()
+{
+    QFETCH(int, maniere);
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    proposer(QStringLiteral("a"));
+    const auto demander = [&] {
+        switch (maniere) {
+        case 0: QTest::mouseClick(bouton("BitBtn1"), Qt::LeftButton); break;
+        case 1: QTest::keyClick(dlg_.get(), Qt::Key_F, Qt::AltModifier); break;
+        case 2: QTest::keyClick(lettre(), Qt::Key_Escape); break;
+        case 3: emit controle<TGradientCaption>("RxGradientCaption1")->closeRequested(); break;
+        default: dlg_->close(); break;
+        }
+    };
+
+    plateforme_->reponses = {Reponse::Non};
+    demander();
+    // An accelerator presses its button for a moment before the click.
+    QTRY_COMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].type, Type::Confirmation);
+    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Voulez-vous vraiment quitter le jeu"));
+    QVERIFY(dlg_->isVisible());
+    QVERIFY(partie().EnCours());
+    QCOMPARE(mot()->text(), QStringLiteral("••A•"));
+    QVERIFY(lettre()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), lettre());
+
+    plateforme_->reponses = {Reponse::Oui};
+    demander();
+    QTRY_COMPARE(plateforme_->boites.size(), 2);
+    QVERIFY(!dlg_->isVisible());
+    QVERIFY(!lettre()->isEnabled());
+    QCOMPARE(dlg_->result(), int(QDialog::Rejected));
+}
+
+void TestUpend::accelerateursSeulementSiBoutonActif()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
+    // During a game Alt+M and Alt+S do nothing: their buttons are disabled.
+    const pendu::Texte enJeu = partie().MotATrouver;
+    QTest::keyClick(dlg_.get(), Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(dlg_.get(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);  // longer than a button's press animation
+    QCOMPARE(partie().MotATrouver, enJeu);
+    QVERIFY(!choix()->isVisible());
+
+    QVERIFY(gagner());
+    QTest::keyClick(dlg_.get(), Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(partie().EnCours());
+    QVERIFY(partie().MotATrouver != enJeu);
+    QVERIFY(gagner());
+    QTest::keyClick(dlg_.get(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(choix()->isVisible());
+    QTest::keyClick(dlg_.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(plateforme_->ouvertures.size(), 1);
+}
+
+void TestUpend::aideEtLienOuvrentLeursAdresses()
+{
+    QVERIFY(ouvrir());
+    QTest::mouseClick(bouton("Button1"), Qt::LeftButton);
+    QTest::mouseClick(label("Label4"), Qt::LeftButton);
+    QCOMPARE(plateforme_->ouvertures.size(), 2);
+    QCOMPARE(plateforme_->ouvertures[0], QUrl::fromLocalFile(dossier_->filePath(QStringLiteral("GibettoDoc.htm"))));
+    const QUrl site = plateforme_->ouvertures[1];
+    QVERIFY(site.isValid() && !site.isLocalFile());
+    QVERIFY2(site.query().split(QLatin1Char('&')).contains(QStringLiteral("o=gibetto14")), qPrintable(site.toString()));
+    // The help button works through the strip that the series picker leaves visible.
+    QVERIFY(choix()->isVisible());
+    const QWidget* aide = bouton("Button1");
+    QCOMPARE(dlg_->childAt(aide->mapTo(dlg_.get(), QPoint(25, 30))), aide);
+    QVERIFY(dlg_->childAt(aide->mapTo(dlg_.get(), QPoint(25, 5))) != aide);
+}
+
+void TestUpend::lienEnGrasSousLaSouris()
+{
+    QVERIFY(ouvrir());
+    QLabel* lien = label("Label4");
+    QCOMPARE(lien->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!lien->font().bold() && lien->font().underline());
+    const auto bouger = [](QWidget* w, QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    bouger(lien, QPoint(100, 8));
+    QVERIFY(lien->font().bold() && lien->font().underline());
+    bouger(controle<QWidget>("Panel3"), QPoint(10, 10));
+    QVERIFY(!lien->font().bold() && lien->font().underline());
+    bouger(lien, QPoint(300, 8));
+    bouger(controle<QWidget>("Client"), QPoint(5, 5));
+    QVERIFY(!lien->font().bold() && lien->font().underline());
+}
+
+void TestUpend::lecteurDEcranLitLeMotEtLaPotence()
+{
+    ecrireSerie(QStringLiteral("Expression.pdu"), "la vie");
+    QVERIFY(ouvrir());
+    glissiere()->setPosition(2);
+    QVERIFY(choisirSerie(QStringLiteral("Expression.pdu")));
+    proposer(QStringLiteral("i"));
+    proposer(QStringLiteral(" "));
+    for (const QString& rate : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")})
+        proposer(rate);
+    const auto nom = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(nom(mot()), QStringLiteral("Mot à trouver : lettre cachée, lettre cachée, espace, lettre cachée, I, lettre cachée"));
+    QCOMPARE(nom(dlg_->Dessin().Shape(1)), QStringLiteral("Potence : 3 erreurs sur 10"));
+    // No control is left for a screen reader to guess.
+    for (QWidget* w : dlg_->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
+    }
+}
+
+QTEST_MAIN(TestUpend)
+#include "tst_upend.moc"
