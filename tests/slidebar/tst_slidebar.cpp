@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMetaEnum>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,11 +26,21 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kPanel = kPanelColour.rgb();
 
-const char* const kSquare1 = "KKKKKKKK/KWWWWWSK/KWSSSSGK/KWSSSSGK/KWSSSSGK/KWSSSSGK/KSGGGGGK/KKKKKKKK";
-const char* const kCircle1 = "--KKKK--/-KWWWSK-/KWWSSSSK/KWSSSSGK/KWSSSSGK/KSSSSGGK/-KSGGGK-/--KKKK--";
-const char* const kDiamond4 =
+// The thumb pictures, top row first: K black, W white, S silver, G gray, '-' shows what lies below.
+const char* const kThumbMaps[] = {
+    "-KKK-/KWWSK/KWSGK/KWSGK/KWSGK/KWSGK/KWSGK/KWSGK/KSGGK/-KKK-",
+    "-KKKK-/KWWWSK/KWSSGK/KWSSGK/KWSSGK/KWSSGK/KWSSGK/KWSSGK/KWSSGK/KWSSGK/KSGGGK/-KKKK-",
+    "-KKKKKKKK-/KWWWWWWWSK/KWSSSSSSGK/KSGGGGGGGK/-KKKKKKKK-",
+    "-KKKKKKKKKK-/KWWWWWWWWWSK/KWSSSSSSSSGK/KWSSSSSSSSGK/KSGGGGGGGGGK/-KKKKKKKKKK-",
+    "--KKKK--/-KWWWSK-/KWWSSSSK/KWSSSSGK/KWSSSSGK/KSSSSGGK/-KSGGGK-/--KKKK--",
+    "KKKKKKKK/KWWWWWSK/KWSSSSGK/KWSSSSGK/KWSSSSGK/KWSSSSGK/KSGGGGGK/KKKKKKKK",
+    "---KK---/--KWWK--/-KWWSSK-/KWWSSSGK/KWSSSGGK/-KSSGGK-/--KGGK--/---KK---",
+    "-----KK-----/----KWWK----/---KWSSWK---/--KWSSSSWK--/-KWSSSSSSWK-/KWSSSSSSSSWK/KGSSSSSSSSGK/"
+    "-KGSSSSSSGK-/--KGSSSSGK--/---KGSSGK---/----KGGK----/-----KK-----",
+    "----K----/---KWK---/--KWWSK--/-KWWSSSK-/KWWSSSGGK/-KSSSGGK-/--KSGGK--/---KGK---/----K----",
     "-----K-----/----KWK----/---KWWSK---/--KWWSSSK--/-KWWSSSSSK-/KWWSSSSSGGK/-KSSSSSGGK-/--KSSSGGK--/"
-    "---KSGGK---/----KGK----/-----K-----";
+    "---KSGGK---/----KGK----/-----K-----",
+};
 
 // Thumb rectangle as left, top, right and bottom, the last two exclusive.
 QRect box(int left, int top, int right, int bottom)
@@ -368,9 +379,9 @@ void TestSlideBar::thumbPixelsFollowTheMapsAndTheMask_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("map");
-    QTest::newRow("square") << int(TSlideBar::tsSquare1) << QString::fromLatin1(kSquare1);
-    QTest::newRow("circle") << int(TSlideBar::tsCircle1) << QString::fromLatin1(kCircle1);
-    QTest::newRow("diamond over the groove") << int(TSlideBar::tsDiamond4) << QString::fromLatin1(kDiamond4);
+    const QMetaEnum styles = QMetaEnum::fromType<TSlideBar::TThumbStyle>();
+    for (int style = TSlideBar::tsBar1; style <= TSlideBar::tsDiamond4; ++style)
+        QTest::newRow(styles.valueToKey(style)) << style << QString::fromLatin1(kThumbMaps[style]);
 }
 
 void TestSlideBar::thumbPixelsFollowTheMapsAndTheMask()
@@ -717,6 +728,16 @@ void TestSlideBar::dragPutsTheThumbUnderThePointer()
     // The drag ended with the release.
     mouse(w.bar, QEvent::MouseMove, Qt::NoButton, QPoint(10, 7), Qt::NoButton);
     QCOMPARE(spy.count(), 5);
+
+    // Upright, the thumb's middle row follows the pointer.
+    w.bar->resize(15, 90);
+    w.bar->setPosition(1);
+    press(w.bar, QPoint(7, 86));
+    moveHeld(w.bar, QPoint(7, 30));  // (86 - 30) / 86 * 2 + 1 = 2.30
+    QCOMPARE(w.bar->Position(), 2);
+    QCOMPARE(w.bar->ThumbRect(), box(3, 26, 11, 34));
+    release(w.bar, QPoint(7, 30));
+    QCOMPARE(w.bar->ThumbRect(), box(3, 41, 11, 49));
 }
 
 void TestSlideBar::otherButtonsOnlyTakeTheFocus_data()
