@@ -4,68 +4,164 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace pendu {
 
-int ListeMots::Count() const { return count_; }
-
-void ListeMots::Verifier(int index) const {
-    if (index < 0 || index >= count_) throw std::out_of_range("ListeMots: index hors limites");
-}
-
-const Texte& ListeMots::Item(int index) const {
-    Verifier(index);
-    return entrees_[Trouver(index)];
-}
-
-void ListeMots::Delete(int index) {
-    Verifier(index);
-    const std::size_t pos = Trouver(index);
-    Texte().swap(entrees_[pos]);
-    for (std::size_t i = pos + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
-    --count_;
-}
-
-void ListeMots::Assign(std::vector<Texte> entrees) {
-    if (entrees.size() > static_cast<std::size_t>(INT_MAX)) throw std::length_error("ListeMots: trop d'entrees");
-    const std::size_t n = entrees.size();
-    std::vector<int> arbre(n + 1, 1);
-    arbre[0] = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const std::size_t parent = i + (i & (~i + 1));
-        if (parent <= n) arbre[parent] += arbre[i];
-    }
-    entrees_ = std::move(entrees);
-    arbre_ = std::move(arbre);
-    count_ = static_cast<int>(n);
-}
-
-void ListeMots::Clear() { Assign({}); }
-
-// The position of the (index + 1)-th live entry, by descending the tree's powers of two.
-std::size_t ListeMots::Trouver(int index) const {
-    const std::size_t n = arbre_.size() - 1;
-    std::size_t pos = 0;
-    int reste = index + 1;
-    for (std::size_t pas = std::bit_floor(n); pas > 0; pas >>= 1) {
-        if (pos + pas <= n && arbre_[pos + pas] < reste) {
-            pos += pas;
-            reste -= arbre_[pos];
-        }
-    }
-    return pos;  // 1-based position pos + 1
-}
-
-Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
-    return "Impossible d'ouvrir le fichier " + DepuisUtf8(chemin.native()) + ".";
-}
+static_assert(TailleMaxSerie <= UINT32_MAX, "entry offsets are 32-bit");
 
 namespace {
+
+// A series file is cut in blocks of 64 bytes, each described by bit masks (bit i: byte i of the
+// block): a branch per byte, or a mispredicted one per line, would cost more than reading the file.
+struct Masques {
+    std::uint64_t cr = 0, lf = 0, nul = 0, haut = 0;  // CR, LF, NUL, byte >= 0x80
+};
+
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline void Lire16(const char* p, int decalage, Masques& m) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + decalage));
+    const auto bits = [&](__m128i x) {
+        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(x))} << decalage;
+    };
+    m.cr |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    m.lf |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    m.haut |= bits(v);
+}
+#endif
+
+[[gnu::always_inline]] inline Masques LireBloc(const char* p) {
+    Masques m;
+#if defined(__SSE2__)
+    Lire16(p, 0, m);
+    Lire16(p, 16, m);
+    Lire16(p, 32, m);
+    Lire16(p, 48, m);
+#else
+    for (int i = 0; i < 64; ++i) {
+        const auto o = static_cast<unsigned char>(p[i]);
+        m.cr |= std::uint64_t{o == '\r'} << i;
+        m.lf |= std::uint64_t{o == '\n'} << i;
+        m.nul |= std::uint64_t{o == 0} << i;
+        m.haut |= std::uint64_t{o >= 0x80} << i;
+    }
+#endif
+    return m;
+}
+
+// std::popcount is a library call on plain x86-64.
+[[gnu::always_inline]] inline std::size_t CompterBits(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
+
+// Walks s block by block while f(base, masques, fins, lfDeCrLf) says to go on. fins has a bit for
+// each line end (a CR LF counts once, at its CR), lfDeCrLf one for the LF of each CR LF.
+template <class F>
+void ParcourirBlocs(std::string_view s, F&& f) {
+    const std::size_t n = s.size();
+    std::uint64_t retenueCR = 0;  // the previous block ended with a CR
+    char dernier[64];
+    for (std::size_t base = 0; base < n; base += 64) {
+        const char* bloc = s.data() + base;
+        if (n - base < 64) {
+            std::memset(dernier, 0, sizeof dernier);
+            std::memcpy(dernier, bloc, n - base);
+            bloc = dernier;
+        }
+        const Masques m = LireBloc(bloc);
+        const std::uint64_t lfDeCrLf = m.lf & ((m.cr << 1) | retenueCR);
+        retenueCR = m.cr >> 63;
+        if (!f(base, m, (m.cr | m.lf) & ~lfDeCrLf, lfDeCrLf)) return;
+    }
+}
+
+struct Apercu {
+    std::size_t taille = 0;       // bytes before the first NUL
+    std::size_t premierHaut = 0;  // first byte >= 0x80 among them, or taille
+    std::size_t lignes = 0;       // entries they cut into
+};
+
+// One pass for the NUL rule, for whether UTF-8 is worth checking, and for the number of entries.
+Apercu Examiner(std::string_view s) {
+    Apercu a{s.size(), s.size(), 0};
+    ParcourirBlocs(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t) {
+        std::uint64_t avant = ~std::uint64_t{0};
+        if (m.nul != 0) {
+            const int bit = std::countr_zero(m.nul);
+            a.taille = base + static_cast<std::size_t>(bit);
+            avant = (std::uint64_t{1} << bit) - 1;
+        }
+        if (a.premierHaut == s.size() && (m.haut & avant) != 0) {
+            a.premierHaut = base + static_cast<std::size_t>(std::countr_zero(m.haut & avant));
+        }
+        a.lignes += CompterBits(fins & avant);
+        return m.nul == 0;
+    });
+    a.premierHaut = std::min(a.premierHaut, a.taille);
+    if (a.taille != 0 && s[a.taille - 1] != '\r' && s[a.taille - 1] != '\n') ++a.lignes;  // last line unended
+    return a;
+}
+
+template <class P>
+struct Plages {
+    std::unique_ptr<P[]> donnees;
+    std::size_t taille = 0;
+};
+
+// The lines of s (no NUL in it), as (start, length) pairs; lignes comes from Examiner(s), so the
+// array is allocated once at its exact size.
+template <class P>
+Plages<P> Decouper(std::string_view s, std::size_t lignes) {
+    using Position = decltype(P::debut);
+    Plages<P> plages{std::make_unique_for_overwrite<P[]>(lignes), lignes};
+    P* sortie = plages.donnees.get();
+    std::size_t debut = 0;
+    ParcourirBlocs(s, [&](std::size_t base, const Masques&, std::uint64_t fins, std::uint64_t lfDeCrLf) {
+        if (lfDeCrLf & 1) debut = base + 1;  // a CR LF across two blocks
+        for (; fins != 0; fins &= fins - 1) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
+            const std::size_t fin = base + bit;
+            *sortie++ = {static_cast<Position>(debut), static_cast<Position>(fin - debut)};
+            debut = fin + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
+        }
+        return true;
+    });
+    if (debut < s.size()) *sortie = {static_cast<Position>(debut), static_cast<Position>(s.size() - debut)};
+    return plages;
+}
+
+struct PlageTexte {
+    std::size_t debut, longueur;
+};
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool EnUtf8(std::string_view avantNul, const Apercu& a) {
+    if (avantNul.starts_with(kBom)) return true;
+    // The bytes before the first high one are ASCII, hence valid UTF-8 already.
+    return a.premierHaut < a.taille && EstUtf8(avantNul.substr(a.premierHaut));
+}
+
+// Bytes that are never zero-filled first: the file is read straight into them.
+struct Tampon {
+    std::unique_ptr<char[]> octets;
+    std::size_t taille = 0;
+    std::string_view Vue() const { return {octets.get(), taille}; }
+};
 
 class Descripteur {
 public:
@@ -82,7 +178,7 @@ private:
 };
 
 // The whole content of a regular file of at most TailleMaxSerie bytes, or nothing.
-std::optional<std::string> LireFichier(const std::filesystem::path& chemin) {
+std::optional<Tampon> LireFichier(const std::filesystem::path& chemin) {
     // O_NONBLOCK: opening a FIFO must not hang; it is refused below as not a regular file.
     Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) return std::nullopt;
@@ -91,73 +187,136 @@ std::optional<std::string> LireFichier(const std::filesystem::path& chemin) {
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > TailleMaxSerie) return std::nullopt;
 
     // The file may change while it is read: read to the end, never past the limit.
-    std::string contenu(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t lu = 0;
+    std::size_t capacite = static_cast<std::size_t>(st.st_size) + 1;
+    Tampon t{std::make_unique_for_overwrite<char[]>(capacite), 0};
     for (;;) {
-        if (lu == contenu.size()) {
-            if (contenu.size() > TailleMaxSerie) return std::nullopt;
-            contenu.resize(std::min(contenu.size() * 2, TailleMaxSerie + 1));
+        if (t.taille == capacite) {
+            if (capacite > TailleMaxSerie) return std::nullopt;
+            capacite = std::min(capacite * 2, TailleMaxSerie + 1);
+            auto plus = std::make_unique_for_overwrite<char[]>(capacite);
+            std::memcpy(plus.get(), t.octets.get(), t.taille);
+            t.octets = std::move(plus);
         }
-        const ssize_t r = ::read(fd.get(), contenu.data() + lu, contenu.size() - lu);
+        const ssize_t r = ::read(fd.get(), t.octets.get() + t.taille, capacite - t.taille);
         if (r < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
         if (r == 0) break;
-        lu += static_cast<std::size_t>(r);
+        t.taille += static_cast<std::size_t>(r);
     }
-    contenu.resize(lu);
-    return contenu;
-}
-
-std::string_view AvantNul(std::string_view contenu) {
-    return contenu.substr(0, std::min(contenu.find('\0'), contenu.size()));
-}
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-bool APlusieursOctets(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return t;
 }
 
 }  // namespace
 
+int ListeMots::Count() const { return count_; }
+
+void ListeMots::Verifier(int index) const {
+    if (index < 0 || index >= count_) throw std::out_of_range("ListeMots: index hors limites");
+}
+
+Texte ListeMots::Item(int index) const {
+    Verifier(index);
+    const Plage& e = plages_[Trouver(index)];
+    return Texte(texte_.get() + e.debut, e.longueur);
+}
+
+void ListeMots::Delete(int index) {
+    Verifier(index);
+    const std::size_t pos = Trouver(index);
+    for (std::size_t i = pos + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
+    --count_;
+}
+
+void ListeMots::Assign(std::vector<Texte> entrees) {
+    std::size_t total = 0;
+    for (const auto& e : entrees) total += e.size();
+    if (total > UINT32_MAX) throw std::length_error("ListeMots: trop d'entrees");
+    auto texte = std::make_unique_for_overwrite<char[]>(total);
+    auto plages = std::make_unique_for_overwrite<Plage[]>(entrees.size());
+    std::uint32_t fin = 0;
+    for (std::size_t i = 0; i < entrees.size(); ++i) {
+        const auto longueur = static_cast<std::uint32_t>(entrees[i].size());
+        std::memcpy(texte.get() + fin, entrees[i].data(), longueur);
+        plages[i] = {fin, longueur};
+        fin += longueur;
+    }
+    Remplacer(std::move(texte), std::move(plages), entrees.size());
+}
+
+void ListeMots::Clear() { Remplacer(nullptr, nullptr, 0); }
+
+void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre) {
+    if (nombre > static_cast<std::size_t>(INT_MAX)) throw std::length_error("ListeMots: trop d'entrees");
+    // Every entry is live: node i counts the lowbit(i) entries it covers.
+    std::vector<int> arbre(nombre + 1);
+    for (std::size_t i = 1; i <= nombre; ++i) arbre[i] = static_cast<int>(i & (~i + 1));
+    texte_ = std::move(texte);
+    plages_ = std::move(plages);
+    arbre_ = std::move(arbre);
+    count_ = static_cast<int>(nombre);
+}
+
+// The position of the (index + 1)-th live entry, by descending the tree's powers of two.
+std::size_t ListeMots::Trouver(int index) const {
+    const std::size_t n = arbre_.size() - 1;
+    std::size_t pos = 0;
+    int reste = index + 1;
+    for (std::size_t pas = std::bit_floor(n); pas > 0; pas >>= 1) {
+        if (pos + pas <= n && arbre_[pos + pas] < reste) {
+            pos += pas;
+            reste -= arbre_[pos];
+        }
+    }
+    return pos;  // 1-based position pos + 1
+}
+
 std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin) {
-    const auto contenu = LireFichier(chemin);
-    if (!contenu) return MessageOuvertureImpossible(chemin);
-    Assign(DecouperSerie(*contenu));
+    auto lu = LireFichier(chemin);
+    if (!lu) return MessageOuvertureImpossible(chemin);
+    Tampon t = std::move(*lu);
+    Apercu a = Examiner(t.Vue());
+    t.taille = a.taille;
+    if (EnUtf8(t.Vue(), a)) {
+        std::string_view utf8 = t.Vue();
+        if (utf8.starts_with(kBom)) utf8.remove_prefix(kBom.size());
+        const Texte converti = DepuisUtf8(utf8);
+        t = {std::make_unique_for_overwrite<char[]>(converti.size()), converti.size()};
+        std::memcpy(t.octets.get(), converti.data(), converti.size());
+        a = Examiner(t.Vue());
+    }
+    auto plages = Decouper<Plage>(t.Vue(), a.lignes);
+    Remplacer(std::move(t.octets), std::move(plages.donnees), plages.taille);
     return std::nullopt;
 }
 
+Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
+    return "Impossible d'ouvrir le fichier " + DepuisUtf8(chemin.native()) + ".";
+}
+
 bool SerieEnUtf8(std::string_view contenu) {
-    contenu = AvantNul(contenu);
-    if (contenu.starts_with(kBom)) return true;
-    return APlusieursOctets(contenu) && EstUtf8(contenu);
+    const Apercu a = Examiner(contenu);
+    return EnUtf8(contenu.substr(0, a.taille), a);
 }
 
 std::vector<Texte> DecouperSerie(std::string_view contenu) {
-    contenu = AvantNul(contenu);
-    if (!SerieEnUtf8(contenu)) return DecouperLignes(contenu);
+    const Apercu a = Examiner(contenu);
+    contenu = contenu.substr(0, a.taille);
+    if (!EnUtf8(contenu, a)) return DecouperLignes(contenu);
     if (contenu.starts_with(kBom)) contenu.remove_prefix(kBom.size());
     return DecouperLignes(DepuisUtf8(contenu));
 }
 
 std::vector<Texte> DecouperLignes(std::string_view contenu) {
-    contenu = AvantNul(contenu);
+    const Apercu a = Examiner(contenu);
+    contenu = contenu.substr(0, a.taille);
+    const auto plages = Decouper<PlageTexte>(contenu, a.lignes);
     std::vector<Texte> lignes;
-    // Exact for files with one kind of line end; mixed files just let the vector grow.
-    lignes.reserve(static_cast<std::size_t>(std::max(std::count(contenu.begin(), contenu.end(), '\n'),
-                                                     std::count(contenu.begin(), contenu.end(), '\r'))) + 1);
-    const std::size_t n = contenu.size();
-    std::size_t debut = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = contenu[i];
-        if (c != '\r' && c != '\n') continue;
-        lignes.emplace_back(contenu.substr(debut, i - debut));
-        if (c == '\r' && i + 1 < n && contenu[i + 1] == '\n') ++i;
-        debut = i + 1;
+    lignes.reserve(plages.taille);
+    for (std::size_t i = 0; i < plages.taille; ++i) {
+        lignes.emplace_back(contenu.substr(plages.donnees[i].debut, plages.donnees[i].longueur));
     }
-    if (debut < n) lignes.emplace_back(contenu.substr(debut));
     return lignes;
 }
 

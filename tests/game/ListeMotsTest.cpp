@@ -39,6 +39,51 @@ TEST(DecouperLignes, FollowsTheLineRules) {
     for (const auto& c : cas) EXPECT_EQ(DecouperLignes(c.contenu), c.attendu) << c.nom;
 }
 
+// The line rules read one byte at a time, as plainly as they are stated.
+Lignes LignesDeReference(std::string_view contenu) {
+    Lignes lignes;
+    Texte courante;
+    bool ouverte = false;
+    for (std::size_t i = 0; i < contenu.size() && contenu[i] != '\0'; ++i) {
+        const char c = contenu[i];
+        if (c == '\r' || c == '\n') {
+            lignes.push_back(courante);
+            courante.clear();
+            ouverte = false;
+            if (c == '\r' && i + 1 < contenu.size() && contenu[i + 1] == '\n') ++i;
+        } else {
+            courante.push_back(c);
+            ouverte = true;
+        }
+    }
+    if (ouverte) lignes.push_back(courante);
+    return lignes;
+}
+
+// The cutter works on blocks of 64 bytes: line ends, CR LF pairs and NULs must be found wherever
+// they fall, block boundaries included.
+TEST(DecouperLignes, AgreesWithTheRulesWhereverTheLineEndsFall) {
+    std::mt19937 alea(2024);
+    const char alphabet[] = {'a', 'b', ' ', '\xE9', '\r', '\n', '\r', '\n', '\0'};
+    for (int essai = 0; essai < 3000; ++essai) {
+        const std::size_t longueur = std::uniform_int_distribution<std::size_t>(0, 300)(alea);
+        // Mostly letters, so that lines of all lengths occur; NULs are rare.
+        const int lignesRares = std::uniform_int_distribution<int>(2, 40)(alea);
+        std::string contenu;
+        for (std::size_t i = 0; i < longueur; ++i) {
+            const int tirage = std::uniform_int_distribution<int>(0, lignesRares * 10)(alea);
+            if (tirage < 4) contenu.push_back(alphabet[4 + tirage]);
+            else if (tirage == 4 && essai % 5 == 0) contenu.push_back('\0');
+            else contenu.push_back(alphabet[tirage % 4]);
+        }
+        ASSERT_EQ(DecouperLignes(contenu), LignesDeReference(contenu)) << "essai " << essai;
+    }
+    for (std::size_t avant = 60; avant <= 66; ++avant) {  // a CR LF straddling the first block's end
+        const std::string contenu = std::string(avant, 'x') + "\r\n" + std::string(70, 'y') + "\r";
+        EXPECT_EQ(DecouperLignes(contenu), LignesDeReference(contenu)) << avant;
+    }
+}
+
 TEST(DecouperSerie, ReadsUtf8AndConvertsItToWindows1252) {
     using namespace std::string_view_literals;
     const struct {

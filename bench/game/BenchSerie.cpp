@@ -1,0 +1,168 @@
+// Loading a large series and drawing from it. The run ends with a check of the two goals:
+// loading costs at most 10 plain reads of the same file, and a draw stays under 1 ms. Both are
+// judged on CPU time, which other processes on a busy machine do not inflate; wall time is shown.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+
+#include "ListeMots.h"
+#include "Partie.h"
+
+namespace {
+
+using namespace pendu;
+
+constexpr const char* kDictionnaire = "/usr/share/dict/french";
+constexpr int kTailleRepli = 346205;
+
+// The French word list in Windows-1252 with CR LF, as a series file would be; a generated list of
+// the same size when the word list is not installed.
+class SerieTemporaire {
+public:
+    SerieTemporaire() {
+        std::string contenu;
+        std::ifstream dico(kDictionnaire, std::ios::binary);
+        if (dico) {
+            std::string ligne;
+            while (std::getline(dico, ligne)) contenu += DepuisUtf8(ligne) + "\r\n";
+            origine_ = kDictionnaire;
+        } else {
+            std::mt19937 alea(1);
+            std::uniform_int_distribution<int> longueur(3, 14), lettre(0, 25);
+            for (int i = 0; i < kTailleRepli; ++i) {
+                for (int n = longueur(alea); n > 0; --n) contenu += static_cast<char>('a' + lettre(alea));
+                contenu += "\r\n";
+            }
+            origine_ = "generated words";
+        }
+        chemin_ = std::filesystem::temp_directory_path() / ("pendu-bench-" + std::to_string(::getpid()) + ".pdu");
+        std::ofstream(chemin_, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+        taille_ = contenu.size();
+    }
+    ~SerieTemporaire() { std::filesystem::remove(chemin_); }
+    const std::filesystem::path& Chemin() const { return chemin_; }
+    std::size_t Taille() const { return taille_; }
+    const std::string& Origine() const { return origine_; }
+
+private:
+    std::filesystem::path chemin_;
+    std::size_t taille_ = 0;
+    std::string origine_;
+};
+
+const SerieTemporaire& Serie() {
+    static const SerieTemporaire serie;
+    return serie;
+}
+
+// The floor: the same read as the loader's, without cutting or indexing.
+std::string LireSeulement(const std::filesystem::path& chemin) {
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    ::fstat(fd, &st);
+    std::string contenu(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t lu = 0;
+    while (lu < contenu.size()) {
+        const ssize_t r = ::read(fd, contenu.data() + lu, contenu.size() - lu);
+        if (r <= 0) break;
+        lu += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    contenu.resize(lu);
+    return contenu;
+}
+
+void BM_LectureSeule(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(LireSeulement(Serie().Chemin()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Serie().Taille()));
+}
+BENCHMARK(BM_LectureSeule)->Unit(benchmark::kMillisecond);
+
+void BM_Chargement(benchmark::State& state) {
+    ListeMots liste;
+    for (auto _ : state) {
+        if (liste.LoadFromFile(Serie().Chemin())) state.SkipWithError("the series cannot be read");
+        benchmark::DoNotOptimize(liste.Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Serie().Taille()));
+    state.counters["entries"] = liste.Count();
+}
+BENCHMARK(BM_Chargement)->Unit(benchmark::kMillisecond);
+
+// One draw: random index, lookup, clean-up, removal and the record reset.
+void BM_Tirage(benchmark::State& state) {
+    ListeMots liste;
+    if (liste.LoadFromFile(Serie().Chemin())) state.SkipWithError("the series cannot be read");
+    Commune commune;
+    Partie partie(commune);
+    partie.Semer(12345);
+    for (auto _ : state) {
+        if (partie.TirerMot(liste, 2) == Tirage::SerieEpuisee) {
+            state.PauseTiming();
+            liste.LoadFromFile(Serie().Chemin());
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(partie.MotAffiche.data());
+    }
+}
+BENCHMARK(BM_Tirage)->Unit(benchmark::kMicrosecond);
+
+// Prints as usual and keeps the best time of one iteration of each benchmark, in seconds.
+class Releveur : public benchmark::ConsoleReporter {
+public:
+    struct Temps {
+        double cpu, reel;
+    };
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
+            const auto n = static_cast<double>(r.iterations);
+            const Temps t{r.cpu_accumulated_time / n, r.real_accumulated_time / n};
+            auto [it, nouveau] = temps.emplace(r.run_name.function_name, t);
+            if (!nouveau && t.cpu < it->second.cpu) it->second = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, Temps> temps;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("series: %s, %zu bytes\n", Serie().Origine().c_str(), Serie().Taille());
+    Releveur releveur;
+    benchmark::RunSpecifiedBenchmarks(&releveur);
+    benchmark::Shutdown();
+
+    const auto& t = releveur.temps;
+    int echecs = 0;
+    if (t.count("BM_LectureSeule") && t.count("BM_Chargement")) {
+        const auto& lecture = t.at("BM_LectureSeule");
+        const auto& chargement = t.at("BM_Chargement");
+        const double rapport = chargement.cpu / lecture.cpu;
+        const bool ok = rapport <= 10.0;
+        std::printf("load / plain read: %.2f on CPU time (goal <= 10) %s; %.2f on wall time\n", rapport,
+                    ok ? "ok" : "FAILED", chargement.reel / lecture.reel);
+        echecs += !ok;
+    }
+    if (t.count("BM_Tirage")) {
+        const double us = t.at("BM_Tirage").cpu * 1e6;
+        const bool ok = us < 1000.0;
+        std::printf("one draw: %.3f us CPU, %.3f us wall (goal < 1000 us) %s\n", us, t.at("BM_Tirage").reel * 1e6,
+                    ok ? "ok" : "FAILED");
+        echecs += !ok;
+    }
+    return echecs == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
