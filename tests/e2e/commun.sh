@@ -1,0 +1,133 @@
+# Shared by the end-to-end scripts: a private Xvfb (no window manager), a folder holding a copy of
+# the program and a one-word series, and the moves of a player through xdotool.
+# Usage in a script: source commun.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
+set -euo pipefail
+
+PROGRAMME=$1
+OUTIL_ECRAN=$2
+SOURCES=$3
+TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-e2e.XXXXXX")
+DOSSIER=$TRAVAIL/jeu
+XVFB_PID=
+LANCES=()
+
+echec() {
+    echo "ECHEC: $*" >&2
+    for f in "$TRAVAIL"/sortie-*.txt; do
+        [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+
+nettoyer() {
+    local pid
+    for pid in "${LANCES[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+demarrer_xvfb() {
+    mkdir -p "$TRAVAIL/fb"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -fbdir "$TRAVAIL/fb" \
+        3>"$TRAVAIL/affichage" 2>"$TRAVAIL/xvfb.txt" &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$TRAVAIL/affichage" ] && break
+        sleep 0.1
+    done
+    [ -s "$TRAVAIL/affichage" ] || echec "Xvfb ne demarre pas: $(cat "$TRAVAIL/xvfb.txt")"
+    export DISPLAY=":$(head -n1 "$TRAVAIL/affichage")"
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    # The lock of the single-instance guard lives here, away from any other session.
+    export XDG_RUNTIME_DIR=$TRAVAIL/run
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+}
+
+preparer_dossier() {
+    mkdir -p "$DOSSIER"
+    cp "$PROGRAMME" "$DOSSIER/jeu-du-pendu"
+    printf 'CHAT\r\n' >"$DOSSIER/Essai.pdu"
+}
+
+# Starts the program from another folder; its pid lands in LANCE.
+lancer() {
+    local n=${#LANCES[@]}
+    (cd "$TRAVAIL" && exec "$DOSSIER/jeu-du-pendu") >"$TRAVAIL/sortie-$n.txt" 2>&1 &
+    LANCE=$!
+    LANCES+=("$LANCE")
+}
+
+vivant() { kill -0 "$1" 2>/dev/null; }
+
+# Waits for the end of a program started by lancer; FIN holds its exit code.
+attendre_fin() {
+    local pid=$1 limite=$2 debut=$SECONDS
+    while vivant "$pid"; do
+        [ $((SECONDS - debut)) -lt "$limite" ] || return 1
+        sleep 0.05
+    done
+    FIN=0
+    wait "$pid" || FIN=$?
+}
+
+geometrie() {  # X Y LARGEUR HAUTEUR of a window
+    xdotool getwindowgeometry --shell "$1" | awk -F= '/^[XYWIDTHEGH]+=/{v[$1]=$2} END{print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+}
+
+# The game dialog of a process: its visible window 629 px wide (the background covers the screen).
+fenetre_dialogue() {
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$1" --name 'Jeu du pendu' 2>/dev/null); do
+        read -r _ _ l _ < <(geometrie "$w")
+        [ "$l" = 629 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+fenetre_fond() {
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$1" --name '^Jeu du pendu$' 2>/dev/null); do
+        read -r _ _ l _ < <(geometrie "$w")
+        [ "$l" = 1280 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+attendre_dialogue() {
+    local pid=$1 limite=${2:-20} debut=$SECONDS
+    until DIALOGUE=$(fenetre_dialogue "$pid"); do
+        vivant "$pid" || echec "le programme $pid s'est arrete avant de montrer le dialogue"
+        [ $((SECONDS - debut)) -lt "$limite" ] || echec "pas de dialogue apres ${limite} s"
+        sleep 0.1
+    done
+}
+
+# Answers a message box found by its title with Return (its default button).
+repondre() {
+    local titre=$1 w= debut=$SECONDS
+    until w=$(xdotool search --onlyvisible --name "^$titre\$" 2>/dev/null | head -n1) && [ -n "$w" ]; do
+        [ $((SECONDS - debut)) -lt 15 ] || echec "pas de boite \"$titre\""
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$w"
+    xdotool key Return
+}
+
+ecran_png() { "$OUTIL_ECRAN" png "$TRAVAIL/fb/Xvfb_screen0" "$1"; }
+
+# 0 when the rectangle shows the background tile repeated from the screen's origin.
+ecran_tuiles() {
+    "$OUTIL_ECRAN" tuiles "$TRAVAIL/fb/Xvfb_screen0" "$SOURCES/resources/pictures/fond.bmp" "$@"
+}
+
+# Names, sizes, modes and checksums of everything in the program's folder.
+empreinte_dossier() {
+    (cd "$DOSSIER" && find . -printf '%p %s %m %y\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
+}

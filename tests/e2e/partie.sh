@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A whole run as a player sees it: the tiled background, the dialog centred in front of it, a series
+# chosen in the picker, the word played to "BRAVO !", then Alt+F and "&Oui": exit code 0, and the
+# program's folder exactly as it was.
+# Usage: partie.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES [CAPTURE.png]
+source "$(dirname "$0")/commun.sh"
+CAPTURE=${4:-}
+
+demarrer_xvfb
+preparer_dossier
+avant=$(empreinte_dossier)
+
+lancer
+jeu=$LANCE
+attendre_dialogue "$jeu"
+fond=$(fenetre_fond "$jeu") || echec "pas de fenetre de fond couvrant l'ecran"
+read -r fx fy fl fh < <(geometrie "$fond")
+[ "$fx $fy $fl $fh" = "0 0 1280 800" ] || echec "fond en $fx,$fy ${fl}x$fh au lieu de tout l'ecran"
+read -r dx dy dl dh < <(geometrie "$DIALOGUE")
+[ "$dx" = $(((1280 - dl) / 2)) ] && [ "$dy" = $(((800 - dh) / 2)) ] \
+    || echec "dialogue en $dx,$dy (${dl}x$dh), pas centre"
+
+sleep 0.5  # let both windows paint
+[ -n "$CAPTURE" ] && ecran_png "$CAPTURE"
+# Around the dialog, the screen is the tile repeated from the origin; over it, it is not.
+ecran_tuiles 0 0 1280 "$dy" || echec "le fond au-dessus du dialogue n'est pas le pavage de la tuile"
+ecran_tuiles 0 0 "$dx" 800 || echec "le fond a gauche du dialogue n'est pas le pavage de la tuile"
+if ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null; then echec "le dialogue n'est pas devant le fond"; fi
+
+# The picker's file list: picker at (318, 51) of the client area, list at (16, 34) inside it,
+# below the dialog's own caption bar; the first entry is the only series.
+barre=$((dh - 356))
+xdotool mousemove $((dx + 318 + 16 + 30)) $((dy + barre + 51 + 34 + 8)) click 1
+sleep 0.5
+for lettre in c h a t; do
+    xdotool key "$lettre"
+    sleep 0.1
+    xdotool key Return
+    sleep 0.2
+done
+repondre Information
+
+xdotool windowfocus --sync "$DIALOGUE"
+xdotool key alt+f
+repondre Confirmation
+attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
+[ "$FIN" = 0 ] || echec "code de sortie $FIN"
+
+apres=$(empreinte_dossier)
+[ "$avant" = "$apres" ] || echec "le dossier du programme a change: $(diff <(echo "$avant") <(echo "$apres"))"
+echo "partie jouee, code 0, dossier intact"
