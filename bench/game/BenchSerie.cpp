@@ -120,6 +120,7 @@ BENCHMARK(BM_Tirage)->Unit(benchmark::kMicrosecond);
 // Prints as usual and keeps the best time of one iteration of each benchmark, in seconds.
 class Releveur : public benchmark::ConsoleReporter {
 public:
+    Releveur() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     struct Temps {
         double cpu, reel;
     };
