@@ -12,6 +12,13 @@
 
 class TMovPanel : public QWidget {
     Q_OBJECT
+    // Properties, so that a form file can set them on the promoted widget.
+    Q_PROPERTY(TBevelCut BevelInner READ BevelInner WRITE setBevelInner)
+    Q_PROPERTY(TBevelCut BevelOuter READ BevelOuter WRITE setBevelOuter)
+    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth)
+    Q_PROPERTY(TBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
 public:
     enum TBevelCut { bvNone, bvLowered, bvRaised };
     enum TBorderStyle { bsNone, bsSingle };

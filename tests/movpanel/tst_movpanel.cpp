@@ -91,6 +91,13 @@ void TestMovPanel::defaults()
     QCOMPARE(Pixel(image, 0, 0), Clair);   // raised 1-px bevel
     QCOMPARE(Pixel(image, 39, 29), Ombre);
     QCOMPARE(Pixel(image, 1, 1), Lumiere);
+
+    // A form file may set them by name.
+    QVERIFY(panel.setProperty("BorderStyle", QVariant::fromValue(TMovPanel::bsSingle)));
+    QVERIFY(panel.setProperty("BevelWidth", 2));
+    QCOMPARE(panel.BorderStyle(), TMovPanel::bsSingle);
+    QCOMPARE(panel.BevelWidth(), 2);
+    QCOMPARE(panel.ClientRect(), QRect(2, 2, 36, 26));
 }
 
 void TestMovPanel::paintsTheDialogsFrame()
