@@ -225,7 +225,8 @@ Texte ListeMots::Item(int index) const {
 void ListeMots::Delete(int index) {
     Verifier(index);
     const std::size_t pos = Trouver(index);
-    for (std::size_t i = pos + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
+    vivants_[pos / 64] &= ~(std::uint64_t{1} << (pos % 64));
+    for (std::size_t i = pos / 64 + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
     --count_;
 }
 
@@ -249,27 +250,36 @@ void ListeMots::Clear() { Remplacer(nullptr, nullptr, 0); }
 
 void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre) {
     if (nombre > static_cast<std::size_t>(INT_MAX)) throw std::length_error("ListeMots: trop d'entrees");
-    // Every entry is live: node i counts the lowbit(i) entries it covers.
-    std::vector<int> arbre(nombre + 1);
-    for (std::size_t i = 1; i <= nombre; ++i) arbre[i] = static_cast<int>(i & (~i + 1));
+    const std::size_t blocs = (nombre + 63) / 64;
+    std::vector<std::uint64_t> vivants(blocs, ~std::uint64_t{0});
+    if (nombre % 64 != 0) vivants.back() = (std::uint64_t{1} << (nombre % 64)) - 1;
+    std::vector<int> arbre(blocs + 1);
+    for (std::size_t i = 1; i <= blocs; ++i) {
+        arbre[i] += static_cast<int>(CompterBits(vivants[i - 1]));
+        const std::size_t parent = i + (i & (~i + 1));
+        if (parent <= blocs) arbre[parent] += arbre[i];
+    }
     texte_ = std::move(texte);
     plages_ = std::move(plages);
+    vivants_ = std::move(vivants);
     arbre_ = std::move(arbre);
     count_ = static_cast<int>(nombre);
 }
 
-// The position of the (index + 1)-th live entry, by descending the tree's powers of two.
+// The position of the (index + 1)-th live entry: the tree gives its block, the block's bits the rest.
 std::size_t ListeMots::Trouver(int index) const {
-    const std::size_t n = arbre_.size() - 1;
-    std::size_t pos = 0;
+    const std::size_t blocs = arbre_.size() - 1;
+    std::size_t bloc = 0;
     int reste = index + 1;
-    for (std::size_t pas = std::bit_floor(n); pas > 0; pas >>= 1) {
-        if (pos + pas <= n && arbre_[pos + pas] < reste) {
-            pos += pas;
-            reste -= arbre_[pos];
+    for (std::size_t pas = std::bit_floor(blocs); pas > 0; pas >>= 1) {
+        if (bloc + pas <= blocs && arbre_[bloc + pas] < reste) {
+            bloc += pas;
+            reste -= arbre_[bloc];
         }
     }
-    return pos;  // 1-based position pos + 1
+    std::uint64_t bits = vivants_[bloc];
+    for (; reste > 1; --reste) bits &= bits - 1;
+    return bloc * 64 + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin) {

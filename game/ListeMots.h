@@ -30,16 +30,18 @@ public:
     std::optional<Texte> LoadFromFile(const std::filesystem::path& chemin);
 
 private:
-    // All entries lie back to back in one buffer (a series of 350,000 words loads in a few
-    // milliseconds); a Fenwick tree over the live ones gives index lookup and delete in O(log n),
-    // so a draw from a very large series stays cheap. Deleted entries stay in the buffer.
+    // All entries lie back to back in one buffer, so that a series of 350,000 words loads in a few
+    // milliseconds. Deleted entries stay where they are: a bit per entry says which are live, and a
+    // Fenwick tree over blocks of 64 entries counts them, so index lookup and delete are O(log n)
+    // and a draw from a very large series stays cheap.
     struct Plage {
         std::uint32_t debut;
         std::uint32_t longueur;
     };
     std::unique_ptr<char[]> texte_;
-    std::unique_ptr<Plage[]> plages_;  // arbre_.size() - 1 of them
-    std::vector<int> arbre_;           // 1-based Fenwick tree of live flags
+    std::unique_ptr<Plage[]> plages_;
+    std::vector<std::uint64_t> vivants_;  // bit i % 64 of word i / 64: entry i is live
+    std::vector<int> arbre_;              // 1-based Fenwick tree of live entries per block
     int count_ = 0;
     void Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre);
     std::size_t Trouver(int index) const;

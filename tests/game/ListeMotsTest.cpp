@@ -113,7 +113,7 @@ TEST(DecouperSerie, ReadsUtf8AndConvertsItToWindows1252) {
 // A reference model: the list must behave like a vector erased in place.
 TEST(ListeMots, DeletesByIndexKeepingFileOrder) {
     std::mt19937 alea(7);
-    for (int taille : {0, 1, 2, 3, 7, 8, 9, 16, 17, 1000}) {
+    for (int taille : {0, 1, 2, 3, 63, 64, 65, 128, 129, 1000}) {
         Lignes modele;
         for (int i = 0; i < taille; ++i) modele.push_back("mot" + std::to_string(i));
         ListeMots liste;
