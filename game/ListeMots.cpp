@@ -302,7 +302,9 @@ std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin
 }
 
 Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
-    return "Impossible d'ouvrir le fichier " + DepuisUtf8(chemin.native()) + ".";
+    Texte texte = DepuisUtf8(chemin.native());
+    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    return "Impossible d'ouvrir le fichier " + texte + ".";
 }
 
 bool SerieEnUtf8(std::string_view contenu) {

@@ -25,8 +25,9 @@ public:
     // Replaces every entry by those of the file (DecouperSerie), opened read-only. Only a regular file
     // of at most TailleMaxSerie bytes is read. On failure the list is left as it was and the result is
     // the message "Impossible d'ouvrir le fichier <path>." (Windows-1252) where <path> is the path
-    // exactly as passed, its UTF-8 turned into Windows-1252 by DepuisUtf8 (a character Windows-1252
-    // lacks shows as 0x1A). The dialog shows the message through VersUnicode like any game text.
+    // exactly as passed, its UTF-8 turned into Windows-1252; a character Windows-1252 lacks, a byte
+    // that is not UTF-8 and a control character show as '?'. The dialog shows the message through
+    // VersUnicode like any game text.
     std::optional<Texte> LoadFromFile(const std::filesystem::path& chemin);
 
 private:

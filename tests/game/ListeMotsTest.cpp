@@ -229,8 +229,9 @@ TEST_F(FichiersSerie, TheMessageShowsThePathInWindows1252) {
         Texte dansMessage;
     } cas[] = {
         {"accented name", "\xC3\xA9t\xC3\xA9.pdu", "\xE9t\xE9.pdu."},
-        {"character the code page lacks", "\xE6\x97\xA5.pdu", "\x1A.pdu."},
-        {"name that is not UTF-8", "\xE9t\xE9.pdu", "\x1At\x1A.pdu."},
+        {"character the code page lacks", "\xE6\x97\xA5.pdu", "?.pdu."},
+        {"name that is not UTF-8", "\xE9t\xE9.pdu", "?t?.pdu."},
+        {"control character", "a\tb.pdu", "a?b.pdu."},
     };
     for (const auto& c : cas) {
         ListeMots liste;
