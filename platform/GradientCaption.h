@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QFontMetrics;
+class QPainter;
 
 class TGradientCaption : public QWidget {
     Q_OBJECT

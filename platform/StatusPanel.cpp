@@ -57,11 +57,10 @@ QColor TStatusPanel::Color() const
 
 void TStatusPanel::paintEvent(QPaintEvent* event)
 {
+    // The border in the panel's colour is the auto-filled ground, kept clear of text by the margins.
     QLabel::paintEvent(event);
     QPainter p(this);
     const QRect r = rect();
-    // Painted after the text so that a text too long never runs over the frame.
-    Anneau(p, r, LargeurBord, m_couleur, m_couleur);
     Anneau(p, r, 0, kOmbre, kLumiere);
     Anneau(p, r, 1, kOmbreSombre, kLumiereClaire);
 }

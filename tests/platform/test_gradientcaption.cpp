@@ -175,8 +175,8 @@ void TestGradientCaption::coupeAvecTroisPoints_data()
     QTest::newRow("moitié") << titre << entier / 2 << true << 1;
     QTest::newRow("rien ne tient") << titre << 0 << true << 1;
     QTest::newRow("vide") << QString() << 0 << false << 1;
-    // Accents written as a letter plus a combining mark are never split.
-    QTest::newRow("accents combinés") << QStringLiteral("e\u0301").repeated(30) << entier / 3 << true << 2;
+    // A letter and the vowel sign that goes with it are never split.
+    QTest::newRow("lettre et signe") << QStringLiteral("\u0915\u093E").repeated(30) << entier / 3 << true << 2;
 }
 
 void TestGradientCaption::coupeAvecTroisPoints()
