@@ -203,6 +203,10 @@ void TPendForm::MettreEnForme()
     Colorer(ui_->edtMot, QPalette::Base, kVert);
     Colorer(ui_->edtMot, QPalette::Text, kJaune);
 
+    // No default button: Enter presses the focused button only, and the letter box handles its own.
+    for (QPushButton* bouton : client->findChildren<QPushButton*>())
+        bouton->setAutoDefault(false);
+
     QIcon porte;
     porte.addPixmap(GlypheFermer(true), QIcon::Normal);
     porte.addPixmap(GlypheFermer(false), QIcon::Disabled);
@@ -504,6 +508,17 @@ void TPendForm::closeEvent(QCloseEvent* event)
     event->accept();
     // Ends the modal showing; called directly because our reject() is itself a close request.
     QDialog::done(QDialog::Rejected);
+}
+
+void TPendForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* bouton = qobject_cast<QPushButton*>(focusWidget()); bouton && bouton->isEnabled())
+            bouton->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TPendForm::FormMouseMove()

@@ -63,12 +63,14 @@ private slots:
     void policesDesControles_data();
     void policesDesControles();
     void ordreDeTabulation();
+    void empilement();
 
     void gagnerPuisPerdreAvecUneNouvelleSerie();
     void perdreAvecLesFormesDuNiveau_data();
     void perdreAvecLesFormesDuNiveau();
     void lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur();
     void entreeSansLettreNeConfirmeRien();
+    void entreeAppuieSeulementLeBoutonQuiALeFocus();
     void touchesDeLaBoiteLettre_data();
     void touchesDeLaBoiteLettre();
     void collerPasseParLeMemeFiltre_data();
@@ -339,6 +341,7 @@ void TestUpend::etatALaCreationPuisALActivation()
     QCOMPARE(noms, QStringList({"Chat.pdu", "Deux.pdu", "Z.pdu"}));
     QVERIFY(fichiers()->selectedItems().isEmpty());
     QCOMPARE(formesVisibles(), QSet<int>{1});
+    QCOMPARE(dlg_->focusWidget(), choix());
 }
 
 void TestUpend::controlesALeurPlace_data()
@@ -427,6 +430,23 @@ void TestUpend::ordreDeTabulation()
     } while (w != lettre());
     QCOMPARE(ordre, QStringList({"edtLettre", "edtMot", "BConf", "btnNouveauMot", "BitBtn1", "SlideBar1",
                                  "btnNouvelleSerie", "FileListBox1", "Button1"}));
+}
+
+void TestUpend::empilement()
+{
+    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    // From the bottom up: the drawing beneath everything, the series picker above everything.
+    QStringList ordre;
+    for (const QObject* enfant : controle<QWidget>("Client")->children())
+        if (enfant->isWidgetType())
+            ordre << enfant->objectName();
+    QCOMPARE(ordre, QStringList({"Bevel1",    "Shape1",        "Shape12",  "Shape3",     "Shape5",
+                                 "Shape6",    "Shape7",        "Shape2",   "Shape13",    "Shape14",
+                                 "Shape15",   "Shape8",        "Shape9",   "Shape11",    "Shape10",
+                                 "Shape4",    "Label2",        "Image1",   "Label3",     "Label4",
+                                 "edtLettre", "edtMot",        "BConf",    "btnNouveauMot", "BitBtn1",
+                                 "Panel2",    "Panel3",        "Panel4",   "btnNouvelleSerie", "Button1",
+                                 "MovPanel1"}));
 }
 
 // --- Play -----------------------------------------------------------------------------------------
@@ -577,12 +597,37 @@ void TestUpend::entreeSansLettreNeConfirmeRien()
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
     entree();
+    // Nor does it press any other button: the dialog has no default button.
+    QTest::qWait(300);
+    QCOMPARE(plateforme_->boites.size(), 0);
+    QCOMPARE(plateforme_->ouvertures.size(), 0);
+    QVERIFY(dlg_->isVisible());
     QCOMPARE(plateforme_->bips, 0);
     QCOMPARE(partie().NbErreurs, 0);
     for (const bool drapeau : partie().LettresJouees)
         QVERIFY(!drapeau);
     QVERIFY(partie().EnCours());
     QCOMPARE(mot()->text(), QStringLiteral("••••"));
+}
+
+void TestUpend::entreeAppuieSeulementLeBoutonQuiALeFocus()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
+    QVERIFY(gagner());
+    for (const QPushButton* b : dlg_->findChildren<QPushButton*>())
+        QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+    mot()->setFocus();
+    QTest::keyClick(mot(), Qt::Key_Return);
+    QVERIFY(!partie().EnCours());
+    QCOMPARE(plateforme_->ouvertures.size(), 0);
+
+    bouton("Button1")->setFocus();
+    QTest::keyClick(bouton("Button1"), Qt::Key_Return);
+    QCOMPARE(plateforme_->ouvertures.size(), 1);
+    bouton("btnNouveauMot")->setFocus();
+    QTest::keyClick(bouton("btnNouveauMot"), Qt::Key_Enter);
+    QVERIFY(partie().EnCours());
 }
 
 void TestUpend::touchesDeLaBoiteLettre_data()
