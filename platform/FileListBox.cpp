@@ -16,6 +16,15 @@ namespace {
 
 const QSize kTailleGlyphe(16, 15);
 
+// The page keeps its colours on a selected row too.
+QIcon IconePage()
+{
+    const QPixmap page = GlypheFichier();
+    QIcon icone(page);
+    icone.addPixmap(page, QIcon::Selected);
+    return icone;
+}
+
 // Every row the same fixed height, whatever the font.
 class DelegueLigne final : public QStyledItemDelegate {
 public:
@@ -76,7 +85,7 @@ void TFileListBox::setShowGlyphs(bool glyphes)
     if (glyphes == m_glyphes)
         return;
     m_glyphes = glyphes;
-    const QIcon icone = m_glyphes ? QIcon(GlypheFichier()) : QIcon();
+    const QIcon icone = m_glyphes ? IconePage() : QIcon();
     for (int i = 0; i < count(); ++i)
         item(i)->setIcon(icone);
 }
@@ -106,7 +115,7 @@ void TFileListBox::Relire()
     // Regular files and links to them; hidden entries, folders and broken links stay out.
     const QDir dossier(m_dossier, m_motif, QDir::NoSort, QDir::Files);
     const QStringList noms = Trier(dossier.entryList());
-    const QIcon icone = m_glyphes ? QIcon(GlypheFichier()) : QIcon();
+    const QIcon icone = m_glyphes ? IconePage() : QIcon();
     for (const QString& nom : noms)
         addItem(new QListWidgetItem(icone, nom));
 }

@@ -124,6 +124,9 @@ void TestFileListBox::lignesDe16pxAvecLaPage()
         QCOMPARE(liste.visualItemRect(liste.item(i)).top(), i * TFileListBox::HauteurLigne);
         QVERIFY(!liste.item(i)->icon().isNull());
     }
+    // The page looks the same on the chosen row.
+    const QIcon icone = liste.item(0)->icon();
+    QCOMPARE(icone.pixmap(QSize(16, 15), QIcon::Selected).toImage(), icone.pixmap(QSize(16, 15)).toImage());
     liste.setShowGlyphs(false);
     QVERIFY(liste.item(0)->icon().isNull());
     liste.setShowGlyphs(true);
