@@ -30,24 +30,39 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
+vivant() { kill -0 "$1" 2>/dev/null; }
+
+# Xvfb picks a free display itself and writes its number once it accepts clients. Another server
+# starting on the same number at that moment can still take it away: then start again.
 demarrer_xvfb() {
+    local essai i
     mkdir -p "$TRAVAIL/fb"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -fbdir "$TRAVAIL/fb" \
-        3>"$TRAVAIL/affichage" 2>"$TRAVAIL/xvfb.txt" &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$TRAVAIL/affichage" ] && break
-        sleep 0.1
+    for essai in 1 2 3; do
+        : >"$TRAVAIL/affichage"
+        Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -fbdir "$TRAVAIL/fb" \
+            3>"$TRAVAIL/affichage" 2>"$TRAVAIL/xvfb.txt" &
+        XVFB_PID=$!
+        for i in $(seq 100); do
+            [ -s "$TRAVAIL/affichage" ] || ! vivant "$XVFB_PID" && break
+            sleep 0.1
+        done
+        if [ -s "$TRAVAIL/affichage" ]; then
+            export DISPLAY=":$(head -n1 "$TRAVAIL/affichage")"
+            sleep 0.2
+            vivant "$XVFB_PID" && xdotool getmouselocation >/dev/null 2>&1 && break
+        fi
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
     done
-    [ -s "$TRAVAIL/affichage" ] || echec "Xvfb ne demarre pas: $(cat "$TRAVAIL/xvfb.txt")"
-    export DISPLAY=":$(head -n1 "$TRAVAIL/affichage")"
+    [ -n "$XVFB_PID" ] || echec "Xvfb ne demarre pas: $(cat "$TRAVAIL/xvfb.txt")"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     # The lock of the single-instance guard lives here, away from any other session.
     export XDG_RUNTIME_DIR=$TRAVAIL/run
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    # The pointer is drawn into the screen picture: keep it in a corner, out of the way.
+    xdotool mousemove 1279 799
 }
 
 preparer_dossier() {
@@ -63,8 +78,6 @@ lancer() {
     LANCE=$!
     LANCES+=("$LANCE")
 }
-
-vivant() { kill -0 "$1" 2>/dev/null; }
 
 # Waits for the end of a program started by lancer; FIN holds its exit code.
 attendre_fin() {

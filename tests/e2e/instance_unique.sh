@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One instance per session: a second start ends by itself within 3 s without showing a window and
 # leaves the first in front; a killed instance leaves no marker; of ten simultaneous starts one runs.
-# Usage: instance_unique.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
+# Usage: instance_unique.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES GUETTEUR
 source "$(dirname "$0")/commun.sh"
+GUETTEUR=$4
 
 demarrer_xvfb
 preparer_dossier
@@ -13,23 +14,30 @@ attendre_dialogue "$premiere"
 dialogue=$DIALOGUE
 
 for essai in 1 2; do
-    lancer
-    seconde=$LANCE
-    debut=$SECONDS
-    while vivant "$seconde"; do
-        [ -z "$(xdotool search --all --onlyvisible --pid "$seconde" --name '.' 2>/dev/null)" ] \
-            || echec "la seconde instance montre une fenetre"
-        [ $((SECONDS - debut)) -lt 3 ] || echec "la seconde instance tourne encore apres 3 s"
+    # Every window mapped while the second instance lives is logged, however briefly it shows.
+    "$GUETTEUR" "$TRAVAIL/cartes.txt" &
+    guetteur=$!
+    for i in $(seq 100); do
+        [ -s "$TRAVAIL/cartes.txt" ] || ! vivant "$guetteur" && break
         sleep 0.05
     done
-    attendre_fin "$seconde" 1
+    [ -s "$TRAVAIL/cartes.txt" ] || echec "le guetteur de fenetres ne demarre pas"
+    lancer
+    seconde=$LANCE
+    attendre_fin "$seconde" 3 || echec "la seconde instance tourne encore apres 3 s"
     [ "$FIN" = 0 ] || echec "la seconde instance sort avec le code $FIN"
+    sleep 0.2
+    kill "$guetteur"
+    wait "$guetteur" 2>/dev/null || true
+    ! grep -q '^carte' "$TRAVAIL/cartes.txt" || echec "une fenetre est apparue: $(grep '^carte' "$TRAVAIL/cartes.txt")"
     vivant "$premiere" || echec "la premiere instance s'est arretee"
 done
 # Called to the front, the first keeps its dialog in front of its background.
 sleep 0.3
 read -r dx dy dl dh < <(geometrie "$dialogue")
-if ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null; then echec "le dialogue est passe derriere le fond"; fi
+resultat=0
+ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null || resultat=$?
+[ "$resultat" = 1 ] || echec "le dialogue est passe derriere le fond"
 
 kill -9 "$premiere"
 wait "$premiere" 2>/dev/null || true

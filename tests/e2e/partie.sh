@@ -2,9 +2,10 @@
 # A whole run as a player sees it: the tiled background, the dialog centred in front of it, a series
 # chosen in the picker, the word played to "BRAVO !", then Alt+F and "&Oui": exit code 0, and the
 # program's folder exactly as it was.
-# Usage: partie.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES [CAPTURE.png]
+# Usage: partie.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
+# With PENDU_E2E_CAPTURE=picture.png, also saves the screen as the dialog first shows.
 source "$(dirname "$0")/commun.sh"
-CAPTURE=${4:-}
+CAPTURE=${PENDU_E2E_CAPTURE:-}
 
 demarrer_xvfb
 preparer_dossier
@@ -25,7 +26,9 @@ sleep 0.5  # let both windows paint
 # Around the dialog, the screen is the tile repeated from the origin; over it, it is not.
 ecran_tuiles 0 0 1280 "$dy" || echec "le fond au-dessus du dialogue n'est pas le pavage de la tuile"
 ecran_tuiles 0 0 "$dx" 800 || echec "le fond a gauche du dialogue n'est pas le pavage de la tuile"
-if ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null; then echec "le dialogue n'est pas devant le fond"; fi
+resultat=0
+ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null || resultat=$?
+[ "$resultat" = 1 ] || echec "le dialogue n'est pas devant le fond"
 
 # The picker's file list: picker at (318, 51) of the client area, list at (16, 34) inside it,
 # below the dialog's own caption bar; the first entry is the only series.
