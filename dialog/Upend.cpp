@@ -521,6 +521,16 @@ void TPendForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool TPendForm::focusNextPrevChild(bool suivant)
+{
+    // The picker is not a tab stop, but Tab from it goes into its list.
+    if (suivant && focusWidget() == ui_->MovPanel1 && ui_->FileListBox1->isEnabled()) {
+        ui_->FileListBox1->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(suivant);
+}
+
 void TPendForm::FormMouseMove()
 {
     QFont police = ui_->Label4->font();

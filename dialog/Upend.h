@@ -75,6 +75,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool suivant) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:

@@ -84,6 +84,7 @@ private slots:
     void serieIllisibleLaisseToutCommeAvant_data();
     void serieIllisibleLaisseToutCommeAvant();
     void memeSerieChoisieDeNouveauEstRechargee();
+    void choixAuClavierChargeLePremierFichierAtteint();
 
     void fermetureDemandeConfirmation_data();
     void fermetureDemandeConfirmation();
@@ -843,6 +844,18 @@ void TestUpend::memeSerieChoisieDeNouveauEstRechargee()
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
     QVERIFY(partie().EnCours());
     QCOMPARE(dlg_->ListBox1().Count(), 1);
+}
+
+void TestUpend::choixAuClavierChargeLePremierFichierAtteint()
+{
+    QVERIFY(ouvrir());
+    // The picker has the focus first; Tab goes into its list.
+    QTest::keyClick(dlg_.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fichiers());
+    QTest::keyClick(fichiers(), Qt::Key_Down);
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
+    QVERIFY(partie().EnCours());
+    QCOMPARE(QApplication::focusWidget(), lettre());
 }
 
 // --- Closing, help, link, keys, screen readers ----------------------------------------------------
