@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 #include "SlideBar.h"
 #include "StatusPanel.h"
 #include "Texte8.h"
+#include "Traductions.h"
 
 using Type = Plateforme::TypeMessage;
 using Reponse = Plateforme::Reponse;
@@ -92,6 +94,7 @@ private slots:
     void aideEtLienOuvrentLeursAdresses();
     void lienEnGrasSousLaSouris();
     void lecteurDEcranLitLeMotEtLaPotence();
+    void menuContextuelDeLaBoiteLettreEnFrancais();
 
 private:
     template <typename T>
@@ -988,6 +991,20 @@ void TestUpend::lecteurDEcranLitLeMotEtLaPotence()
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
     }
+}
+
+void TestUpend::menuContextuelDeLaBoiteLettreEnFrancais()
+{
+    InstallerTraductionsFrancaises(*QCoreApplication::instance());
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    const std::unique_ptr<QMenu> menu(lettre()->createStandardContextMenu());
+    QStringList textes;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            textes << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(textes.contains(QStringLiteral("Coller")), qPrintable(textes.join(QStringLiteral(" | "))));
+    QVERIFY2(textes.contains(QStringLiteral("Tout sélectionner")), qPrintable(textes.join(QStringLiteral(" | "))));
 }
 
 QTEST_MAIN(TestUpend)
