@@ -38,7 +38,6 @@ TGradientCaption::TGradientCaption(QWidget* parent)
 {
     setFixedHeight(kHauteur);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
 }
 
 void TGradientCaption::setFormCaption(const QString& texte)
