@@ -2,8 +2,7 @@
 // caption never appears in the game's code. Run on purpose; the output is committed.
 //   brouiller_titre <path of dialog/TitreBrouille.cpp>
 
-// The tools link only the game library, so the scrambler's one unit is compiled in here.
-#include "../dialog/Brouillage.cpp"
+#include "Brouillage.h"
 
 #include <cstdio>
 #include <string>
