@@ -35,6 +35,8 @@ bench: build
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DPENDU_FUZZ=ON -DBUILD_TESTING=OFF -DPENDU_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzz_serie
+	mkdir -p $(FUZZ_BUILD)/corpus-serie
+	cp -n resources/series/*.pdu $(FUZZ_BUILD)/corpus-serie/ 2>/dev/null || true
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
