@@ -125,9 +125,13 @@ void TestOnlyOne::leNomDuMarqueurRetientVingtCaracteresDuTitre()
     QFETCH(QString, marqueur);
     // The guard reads the title current at the moment it runs.
     QGuiApplication::setApplicationDisplayName(titre);
-    TOnlyOne garde(nullptr);
-    QCOMPARE(AtomName, marqueur);
-    QVERIFY(AtomName.size() <= 27);
+    const QString nom = [] {
+        TOnlyOne garde(nullptr);
+        return AtomName;
+    }();
+    QFile::remove(TOnlyOne::CheminDuVerrou());
+    QCOMPARE(nom, marqueur);
+    QVERIFY(nom.size() <= 27);
 }
 
 void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
@@ -178,9 +182,14 @@ void TestOnlyOne::unTitreDifferentEstUneAutreApplication()
 {
     TOnlyOne premiere(nullptr);
     QGuiApplication::setApplicationDisplayName(titre_ + QStringLiteral(" bis"));
-    TOnlyOne autre(nullptr);
+    bool autreRefusee = true;
+    {
+        TOnlyOne autre(nullptr);
+        autreRefusee = autre.AutreInstance();
+    }
+    QFile::remove(TOnlyOne::CheminDuVerrou());
     QVERIFY(!premiere.AutreInstance());
-    QVERIFY(!autre.AutreInstance());
+    QVERIFY(!autreRefusee);
 }
 
 void TestOnlyOne::uneInstanceTueeNeLaissePasDeMarqueur()

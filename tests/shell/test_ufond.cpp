@@ -20,6 +20,7 @@ class TestUFond : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void lesTuilesPartentDesMultiplesDeLaTuileSansDepasserLeBord_data();
     void lesTuilesPartentDesMultiplesDeLaTuileSansDepasserLeBord();
     void chaquePixelEstCeluiDeLaTuileAuMemeEndroitModuloSaTaille_data();
@@ -81,6 +82,11 @@ void TestUFond::initTestCase()
     qputenv("WAYLAND_DISPLAY", QByteArray());
     qputenv("DISPLAY", "test-ufond-" + QByteArray::number(::getpid()));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Fond %1").arg(::getpid()));
+}
+
+void TestUFond::cleanupTestCase()
+{
+    QFile::remove(TOnlyOne::CheminDuVerrou());
 }
 
 void TestUFond::lesTuilesPartentDesMultiplesDeLaTuileSansDepasserLeBord_data()
