@@ -567,6 +567,11 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress:
             return edtLettreKeyPress(static_cast<QKeyEvent*>(event));
+        case QEvent::EnabledChange:
+            // A disabled box has no focus, whether or not the window was active to hear it leave.
+            if (!ui_->edtLettre->isEnabled())
+                edtLettreExit();
+            break;
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
             // A context menu or another window taking the keyboard is not leaving the box.

@@ -714,6 +714,11 @@ void TestUpend::couleurDeLaBoiteLettreSuitLeFocus()
     QCOMPARE(fond(), QColor(Qt::white));
     lettre()->setFocus(Qt::TabFocusReason);
     QCOMPARE(fond(), QColor(255, 255, 204));
+    // Without a window manager the dialog may be inactive when the game ends: no focus-out arrives,
+    // yet a disabled box has no focus and turns white.
+    QApplication::setActiveWindow(nullptr);
+    lettre()->setEnabled(false);
+    QCOMPARE(fond(), QColor(Qt::white));
 }
 
 void TestUpend::glissiereDeNiveau_data()
