@@ -82,6 +82,10 @@ Plateforme::Reponse PlateformeQt::MessageBox(QWidget* parent, TypeMessage type, 
         (void)boite.release();
         return type == TypeMessage::Confirmation ? Reponse::Non : Reponse::Ok;
     }
+    // Give the keyboard back to the owner, as the desktop does when a box closes; without a window
+    // manager nobody else would.
+    if (parent != nullptr)
+        parent->window()->activateWindow();
     return ReponseDe(*boite, type);
 }
 

@@ -43,7 +43,8 @@ for lettre in c h a t; do
 done
 repondre Information
 
-xdotool windowfocus --sync "$DIALOGUE"
+# The keyboard is back with the dialog once the box closes.
+sleep 0.3
 xdotool key alt+f
 repondre Confirmation
 attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
