@@ -262,6 +262,9 @@ void TSlideBar::DrawTrack()
     const bool vertical = IsVertical();
     const int room = vertical ? height() - m_thumbImage.height() : width() - m_thumbImage.width();
     const double ratio = span > 0 ? static_cast<double>(room) / static_cast<double>(span) : 0.0;
+    // The product is taken in extended precision, as for the thumb's place: rounding it to a double
+    // first can lift a value just under a whole number onto it.
+    auto place = [ratio](long long i) { return static_cast<int>(std::trunc(static_cast<long double>(i) * ratio)); };
     auto tick = [&](int offset) {
         if (vertical) {
             const int y = offset < 0 ? y0 : y1 - offset - 1;
@@ -285,12 +288,12 @@ void TSlideBar::DrawTrack()
     // the pixels, consecutive marks are at most one pixel apart, so every offset up to the last
     // is hit: drawing each pixel once gives the same picture without a loop over a huge range.
     if (span > 0 && ratio <= 1.0) {
-        const int last = static_cast<int>(std::trunc(static_cast<double>(span - 1) * ratio));
+        const int last = place(span - 1);
         for (int offset = 0; offset <= last; ++offset)
             tick(offset);
     } else {
         for (long long i = 0; i < span; ++i)
-            tick(static_cast<int>(std::trunc(static_cast<double>(i) * ratio)));
+            tick(place(i));
     }
     tick(-1);
 }

@@ -173,6 +173,8 @@ private slots:
     void thumbSitsAtItsValuesPlace();
     void trackPixelsFollowTheLoweredStyle_data();
     void trackPixelsFollowTheLoweredStyle();
+    void tickPlacesTruncateTheExtendedProduct_data();
+    void tickPlacesTruncateTheExtendedProduct();
     void raisedStyleSwapsThePens();
     void thumbPixelsFollowTheMapsAndTheMask_data();
     void thumbPixelsFollowTheMapsAndTheMask();
@@ -359,6 +361,31 @@ void TestSlideBar::trackPixelsFollowTheLoweredStyle()
     QVERIFY(!w.bar->ThumbRect().contains(point));
     const QRgb got = w.picture().pixel(point);
     QVERIFY2(got == expected, qPrintable(colourName(got) + QStringLiteral(", expected ") + colourName(expected)));
+}
+
+void TestSlideBar::tickPlacesTruncateTheExtendedProduct_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("dark");
+    QTest::addColumn<QPoint>("clear");
+    // 1 ... 7 on 82 pixels: the ratio is a double just under 41 / 3, so 3 * ratio is just under 41 and
+    // value 4's mark lies 40 pixels from the first one; a product rounded to a double would make it 41.
+    QTest::newRow("across") << QSize(90, 15) << QPoint(44, 5) << QPoint(46, 5);
+    QTest::newRow("upright") << QSize(15, 90) << QPoint(5, 45) << QPoint(5, 44);
+}
+
+void TestSlideBar::tickPlacesTruncateTheExtendedProduct()
+{
+    QFETCH(QSize, size);
+    QFETCH(QPoint, dark);
+    QFETCH(QPoint, clear);
+    Window w(size);
+    QVERIFY_READY(w);
+    w.other->setFocus();
+    w.bar->setMax(7);
+    const QImage picture = w.picture();
+    QCOMPARE(colourName(picture.pixel(dark)), colourName(kGray));
+    QCOMPARE(colourName(picture.pixel(clear)), colourName(kPanel));
 }
 
 void TestSlideBar::raisedStyleSwapsThePens()
