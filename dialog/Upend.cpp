@@ -423,8 +423,8 @@ void TPendForm::edtLettreExit()
 bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 {
     const int cle = touche->key();
-    // Focus moves and the dialog's own Escape are not typing.
-    if (cle == Qt::Key_Tab || cle == Qt::Key_Backtab || cle == Qt::Key_Escape)
+    // Focus moves are not typing.
+    if (cle == Qt::Key_Tab || cle == Qt::Key_Backtab)
         return false;
 
     const Qt::KeyboardModifiers mods = touche->modifiers();
@@ -434,7 +434,9 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
         QKeySequence::Paste, QKeySequence::Cut,  QKeySequence::Copy,
         QKeySequence::Undo,  QKeySequence::Redo, QKeySequence::SelectAll,
     };
-    bool refusee = (ctrl && cle >= Qt::Key_At && cle <= Qt::Key_Underscore) || (alt && !touche->text().isEmpty());
+    // Escape types code 27, whatever text the platform gives with it.
+    bool refusee = cle == Qt::Key_Escape || (ctrl && cle >= Qt::Key_At && cle <= Qt::Key_Underscore)
+        || (alt && !touche->text().isEmpty());
     for (const QKeySequence::StandardKey sequence : kEdition)
         refusee = refusee || touche->matches(sequence);
     if (refusee) {
@@ -512,6 +514,11 @@ void TPendForm::closeEvent(QCloseEvent* event)
 
 void TPendForm::keyPressEvent(QKeyEvent* event)
 {
+    // No cancel button: Escape closes nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* bouton = qobject_cast<QPushButton*>(focusWidget()); bouton && bouton->isEnabled())
             bouton->click();

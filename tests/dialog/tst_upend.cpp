@@ -77,6 +77,8 @@ private slots:
     void touchesDeLaBoiteLettre();
     void collerPasseParLeMemeFiltre_data();
     void collerPasseParLeMemeFiltre();
+    void toucheDeControleNeConfirmeNiNeFerme_data();
+    void toucheDeControleNeConfirmeNiNeFerme();
     void couleurDeLaBoiteLettreSuitLeFocus();
 
     void glissiereDeNiveau_data();
@@ -704,6 +706,42 @@ void TestUpend::collerPasseParLeMemeFiltre()
     QCOMPARE(bouton("BConf")->isEnabled(), !dansLaBoite.isEmpty());
 }
 
+void TestUpend::toucheDeControleNeConfirmeNiNeFerme_data()
+{
+    QTest::addColumn<int>("cle");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("bips");
+    // The dialog has no cancel button; in the letter box Escape is code 27.
+    QTest::newRow("Échap dans la boîte") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << "edtLettre" << 1;
+    QTest::newRow("Échap sans texte dans la boîte") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "" << "edtLettre" << 1;
+    QTest::newRow("Échap sur un bouton") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << "Button1" << 0;
+}
+
+void TestUpend::toucheDeControleNeConfirmeNiNeFerme()
+{
+    QFETCH(int, cle);
+    QFETCH(int, mods);
+    QFETCH(QString, texte);
+    QFETCH(QString, focus);
+    QFETCH(int, bips);
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    taper(QStringLiteral("z"));
+    QWidget* cible = controle<QWidget>(qPrintable(focus));
+    cible->setFocus();
+    QTest::sendKeyEvent(QTest::Click, cible, static_cast<Qt::Key>(cle), texte, static_cast<Qt::KeyboardModifiers>(mods));
+    QTest::qWait(300);  // longer than a button's press animation
+    QCOMPARE(plateforme_->bips, bips);
+    QCOMPARE(plateforme_->boites.size(), 0);
+    QVERIFY(dlg_->isVisible());
+    QCOMPARE(lettre()->text(), QStringLiteral("Z"));
+    QVERIFY(bouton("BConf")->isEnabled());
+    QCOMPARE(partie().NbErreurs, 0);
+    QVERIFY(!partie().LettresJouees['Z' - 32]);
+}
+
 void TestUpend::couleurDeLaBoiteLettreSuitLeFocus()
 {
     QVERIFY(ouvrir());
@@ -873,7 +911,6 @@ void TestUpend::fermetureDemandeConfirmation_data()
     QTest::addColumn<int>("maniere");
     QTest::newRow("bouton Fermer") << 0;
     QTest::newRow("Alt+F") << 1;
-    QTest::newRow("Échap") << 2;
     QTest::newRow("case de fermeture de la barre") << 3;
     QTest::newRow("Alt+F4 du système") << 4;
 }
@@ -888,7 +925,6 @@ void TestUpend::fermetureDemandeConfirmation()
         switch (maniere) {
         case 0: QTest::mouseClick(bouton("BitBtn1"), Qt::LeftButton); break;
         case 1: QTest::keyClick(dlg_.get(), Qt::Key_F, Qt::AltModifier); break;
-        case 2: QTest::keyClick(lettre(), Qt::Key_Escape); break;
         case 3: emit controle<TGradientCaption>("RxGradientCaption1")->closeRequested(); break;
         default: dlg_->close(); break;
         }
