@@ -434,8 +434,9 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
         QKeySequence::Paste, QKeySequence::Cut,  QKeySequence::Copy,
         QKeySequence::Undo,  QKeySequence::Redo, QKeySequence::SelectAll,
     };
-    // Escape types code 27, whatever text the platform gives with it.
-    bool refusee = cle == Qt::Key_Escape || (ctrl && cle >= Qt::Key_At && cle <= Qt::Key_Underscore)
+    const bool entree = cle == Qt::Key_Return || cle == Qt::Key_Enter;
+    // Escape types code 27 and Ctrl+Enter code 10, whatever text the platform gives with them.
+    bool refusee = cle == Qt::Key_Escape || (ctrl && entree) || (ctrl && cle >= Qt::Key_At && cle <= Qt::Key_Underscore)
         || (alt && !touche->text().isEmpty());
     for (const QKeySequence::StandardKey sequence : kEdition)
         refusee = refusee || touche->matches(sequence);
@@ -444,7 +445,7 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
         return true;
     }
 
-    if (cle == Qt::Key_Return || cle == Qt::Key_Enter) {
+    if (entree) {
         if (!ui_->BConf->isEnabled())
             return false;
         BConfClick();

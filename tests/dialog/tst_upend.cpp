@@ -716,6 +716,10 @@ void TestUpend::toucheDeControleNeConfirmeNiNeFerme_data()
     // The dialog has no cancel button; in the letter box Escape is code 27.
     QTest::newRow("Échap dans la boîte") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << "edtLettre" << 1;
     QTest::newRow("Échap sans texte dans la boîte") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "" << "edtLettre" << 1;
+    // Ctrl+Enter types code 10, a line feed, not Enter.
+    QTest::newRow("Ctrl+Entrée") << int(Qt::Key_Return) << int(Qt::ControlModifier) << "\n" << "edtLettre" << 1;
+    QTest::newRow("Ctrl+Entrée du pavé") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << "\n"
+                                         << "edtLettre" << 1;
     QTest::newRow("Échap sur un bouton") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << "Button1" << 0;
 }
 
