@@ -265,37 +265,39 @@ void TSlideBar::DrawTrack()
     // The product is taken in extended precision, as for the thumb's place: rounding it to a double
     // first can lift a value just under a whole number onto it.
     auto place = [ratio](long long i) { return static_cast<int>(std::trunc(static_cast<long double>(i) * ratio)); };
-    auto tick = [&](int offset) {
+    // A mark at a place along the axis: a column from x when horizontal, a row from y when vertical.
+    auto mark = [&](int at) {
         if (vertical) {
-            const int y = offset < 0 ? y0 : y1 - offset - 1;
             pen.setColor(DarkPen());
-            pen.moveTo(x0, y);
-            pen.lineTo(x0 - kTickLength, y);
+            pen.moveTo(x0, at);
+            pen.lineTo(x0 - kTickLength, at);
             pen.setColor(LightPen());
-            pen.moveTo(x0, y + 1);
-            pen.lineTo(x0 - kTickLength, y + 1);
+            pen.moveTo(x0, at + 1);
+            pen.lineTo(x0 - kTickLength, at + 1);
         } else {
-            const int x = offset < 0 ? x1 - 1 : x0 + offset;
             pen.setColor(DarkPen());
-            pen.moveTo(x, y0);
-            pen.lineTo(x, y0 - kTickLength);
+            pen.moveTo(at, y0);
+            pen.lineTo(at, y0 - kTickLength);
             pen.setColor(LightPen());
-            pen.moveTo(x + 1, y0);
-            pen.lineTo(x + 1, y0 - kTickLength);
+            pen.moveTo(at + 1, y0);
+            pen.lineTo(at + 1, y0 - kTickLength);
         }
     };
-    // One mark per value below Max, then Max's own mark (offset -1). When the values outnumber
-    // the pixels, consecutive marks are at most one pixel apart, so every offset up to the last
-    // is hit: drawing each pixel once gives the same picture without a loop over a huge range.
-    if (span > 0 && ratio <= 1.0) {
+    auto tick = [&](int offset) { mark(vertical ? y1 - offset - 1 : x0 + offset); };
+    // One mark per value below Max, then Max's own mark. When the values outnumber the pixels,
+    // consecutive marks are at most one pixel apart, so every offset between the first and the last
+    // is hit, in the same order: drawing each pixel once gives the same picture without a loop over
+    // a huge range. A bar shorter than its thumb has a negative ratio and its offsets run backwards.
+    if (span > 0 && std::abs(ratio) <= 1.0) {
         const int last = place(span - 1);
-        for (int offset = 0; offset <= last; ++offset)
+        const int step = last < 0 ? -1 : 1;
+        for (int offset = 0; offset != last + step; offset += step)
             tick(offset);
     } else {
         for (long long i = 0; i < span; ++i)
             tick(place(i));
     }
-    tick(-1);
+    mark(vertical ? y0 : x1 - 1);
 }
 
 void TSlideBar::CalcThumbRect()

@@ -175,6 +175,7 @@ private slots:
     void trackPixelsFollowTheLoweredStyle();
     void tickPlacesTruncateTheExtendedProduct_data();
     void tickPlacesTruncateTheExtendedProduct();
+    void ticksOfABarNarrowerThanItsThumb();
     void raisedStyleSwapsThePens();
     void thumbPixelsFollowTheMapsAndTheMask_data();
     void thumbPixelsFollowTheMapsAndTheMask();
@@ -386,6 +387,26 @@ void TestSlideBar::tickPlacesTruncateTheExtendedProduct()
     const QImage picture = w.picture();
     QCOMPARE(colourName(picture.pixel(dark)), colourName(kGray));
     QCOMPARE(colourName(picture.pixel(clear)), colourName(kPanel));
+}
+
+void TestSlideBar::ticksOfABarNarrowerThanItsThumb()
+{
+    // 8 x 8 with the 10 x 5 lying bar: the track runs backwards from x0 = 5 to x1 = 3 and the ratio is
+    // -1, so the marks of 1, 2 and 3 stand at x 5, 4 and 2. The thick groove leaves row 0 above the thumb.
+    Window w(QSize(8, 8), false);
+    QVERIFY_READY(w);
+    w.other->setFocus();
+    w.bar->setMax(3);
+    w.bar->setThumbStyle(TSlideBar::tsBar3);
+    w.bar->setThickness(5);
+    QCOMPARE(w.bar->TrackRect(), track(5, 1, 3, 7));
+    QCOMPARE(w.bar->ThumbRect(), box(0, 1, 10, 6));
+    const QImage picture = w.picture();
+    const QRgb expected[] = {kPanel, kPanel, kGray, kWhite, kGray, kWhite, kWhite, kPanel};
+    for (int x = 0; x < 8; ++x)
+        QVERIFY2(picture.pixel(x, 0) == expected[x],
+                 qPrintable(QStringLiteral("(%1, 0): %2, expected %3")
+                                .arg(x).arg(colourName(picture.pixel(x, 0)), colourName(expected[x]))));
 }
 
 void TestSlideBar::raisedStyleSwapsThePens()
