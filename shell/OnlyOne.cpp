@@ -244,9 +244,17 @@ void TOnlyOne::AmenerAuPremierPlan()
         fenetre->raise();
         fenetre->activateWindow();
     }
-    // Without a window manager, raising the background would hide the modal dialog.
+    // Without a window manager, raising the background would hide the modal dialog and any box it
+    // has open: raise each modal window after the one it belongs to.
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->raise();
+        QList<QWidget*> pile;
+        for (QWidget* fenetre = modal; fenetre;) {
+            if (fenetre->isModal() && fenetre->isVisible())
+                pile.prepend(fenetre);
+            fenetre = fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
+        }
+        for (QWidget* fenetre : pile)
+            fenetre->raise();
         modal->activateWindow();
     }
     emit PremierPlanDemande();

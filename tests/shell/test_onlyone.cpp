@@ -3,6 +3,7 @@
 
 #include "OnlyOne.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,6 +35,7 @@ private slots:
     void desDemarragesSimultanesNeLaissentQuUnGagnant();
     void uneSecondeInstanceRameneLaPremiereAuPremierPlan_data();
     void uneSecondeInstanceRameneLaPremiereAuPremierPlan();
+    void lesFenetresModalesRestentDevantLeFond();
     void unProgrammeLanceParLeJeuNeGardePasLeMarqueur();
     void unLienSymboliqueALaPlaceDuVerrouNEstPasSuivi();
     void cleanup();
@@ -271,6 +273,52 @@ void TestOnlyOne::uneSecondeInstanceRameneLaPremiereAuPremierPlan()
     QVERIFY(fenetre.isVisible());
     // Restored to the state it had before it was minimised.
     QVERIFY(fenetre.windowState().testFlag(Qt::WindowMaximized));
+    QVERIFY(seconde.termineSeul(3000));
+}
+
+void TestOnlyOne::lesFenetresModalesRestentDevantLeFond()
+{
+    // The game dialog, modal over the background, with a message box of its own open: without a
+    // window manager only raising order keeps each one above the one it belongs to.
+    QWidget fond;
+    auto* garde = new TOnlyOne(&fond);
+    QVERIFY(!garde->AutreInstance());
+    QDialog dialogue(&fond);
+    QDialog boite(&dialogue);
+    dialogue.setWindowModality(Qt::ApplicationModal);
+    boite.setWindowModality(Qt::ApplicationModal);
+    fond.show();
+    dialogue.show();
+    boite.show();
+    QCOMPARE(QApplication::activeModalWidget(), &boite);
+
+    QStringList leves;
+    struct Releve : QObject {
+        QStringList* leves = nullptr;
+        bool eventFilter(QObject* objet, QEvent* evenement) override
+        {
+            if (evenement->type() == QEvent::ZOrderChange)
+                leves->append(objet->objectName());
+            return false;
+        }
+    } releve;
+    releve.leves = &leves;
+    fond.setObjectName(QStringLiteral("fond"));
+    dialogue.setObjectName(QStringLiteral("dialogue"));
+    boite.setObjectName(QStringLiteral("boite"));
+    for (QWidget* fenetre : {&fond, static_cast<QWidget*>(&dialogue), static_cast<QWidget*>(&boite)})
+        fenetre->installEventFilter(&releve);
+    QSignalSpy appel(garde, &TOnlyOne::PremierPlanDemande);
+
+    Aide seconde;
+    seconde.lancer(titre_);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+    // After the background's last raise, the dialog and then its box go above it.
+    const qsizetype dernierFond = leves.lastIndexOf(QStringLiteral("fond"));
+    QVERIFY2(dernierFond >= 0, qPrintable(leves.join(u' ')));
+    QCOMPARE(leves.mid(dernierFond), (QStringList{"fond", "dialogue", "boite"}));
     QVERIFY(seconde.termineSeul(3000));
 }
 
