@@ -311,11 +311,9 @@ void TPendForm::FileListBox1Click()
     const QString nom = ui_->FileListBox1->FileName();
     if (nom.isEmpty())
         return;
-    const QString chemin = QDir(dossierProgramme_).filePath(nom);
-    if (listBox1_.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()))) {
-        plateforme_->MessageBox(this, Plateforme::TypeMessage::Erreur,
-                                QStringLiteral("Impossible d'ouvrir le fichier %1.")
-                                    .arg(QDir::toNativeSeparators(chemin)));
+    const QString chemin = QDir::toNativeSeparators(QDir(dossierProgramme_).filePath(nom));
+    if (const auto message = listBox1_.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()))) {
+        plateforme_->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;
     }
     ui_->Label2->setText(QString::fromStdString(pendu::NomSerie(nom.toStdString())));

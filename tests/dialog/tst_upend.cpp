@@ -848,15 +848,21 @@ void TestUpend::serieSansAucunMotRameneLeChoix()
 void TestUpend::serieIllisibleLaisseToutCommeAvant_data()
 {
     QTest::addColumn<bool>("dossier");
-    QTest::newRow("remplacé par un dossier après la liste") << true;
-    QTest::newRow("effacé après la liste") << false;
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("nomAffiche");
+    QTest::newRow("remplacé par un dossier après la liste") << true << "Illisible.pdu" << "Illisible.pdu";
+    QTest::newRow("effacé après la liste") << false << "Illisible.pdu" << "Illisible.pdu";
+    // The message is a game text: a control character in the path shows as '?'.
+    QTest::newRow("nom avec une fin de ligne") << false << "Deux\nlignes.pdu" << "Deux?lignes.pdu";
 }
 
 void TestUpend::serieIllisibleLaisseToutCommeAvant()
 {
     QFETCH(bool, dossier);
-    const QString chemin = dossier_->filePath(QStringLiteral("Illisible.pdu"));
-    ecrireSerie(QStringLiteral("Illisible.pdu"), "mot");
+    QFETCH(QString, nom);
+    QFETCH(QString, nomAffiche);
+    const QString chemin = dossier_->filePath(nom);
+    ecrireSerie(nom, "mot");
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
     QVERIFY(gagner());
@@ -865,11 +871,11 @@ void TestUpend::serieIllisibleLaisseToutCommeAvant()
     if (dossier)
         QVERIFY(QDir().mkdir(chemin));
 
-    QVERIFY(choisirSerie(QStringLiteral("Illisible.pdu")));
+    QVERIFY(choisirSerie(nom));
     QCOMPARE(plateforme_->boites.size(), 2);
     QCOMPARE(plateforme_->boites[1].type, Type::Erreur);
-    QCOMPARE(plateforme_->boites[1].texte,
-             QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(QDir::toNativeSeparators(chemin)));
+    QCOMPARE(plateforme_->boites[1].texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
+                                               .arg(QDir::toNativeSeparators(dossier_->filePath(nomAffiche))));
     QCOMPARE(dlg_->ListBox1().Count(), 1);
     QCOMPARE(label("Label2")->text(), QStringLiteral("Deux"));
     QVERIFY(choix()->isVisible());
