@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ private slots:
     void serieIllisibleLaisseToutCommeAvant_data();
     void serieIllisibleLaisseToutCommeAvant();
     void memeSerieChoisieDeNouveauEstRechargee();
+    void nomDeSerieMontreTelQuel();
     void choixAuClavierChargeLePremierFichierAtteint();
 
     void fermetureDemandeConfirmation_data();
@@ -900,6 +902,17 @@ void TestUpend::memeSerieChoisieDeNouveauEstRechargee()
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
     QVERIFY(partie().EnCours());
     QCOMPARE(dlg_->ListBox1().Count(), 1);
+}
+
+void TestUpend::nomDeSerieMontreTelQuel()
+{
+    // A file name is not markup: the label shows every character of it.
+    ecrireSerie(QStringLiteral("<b>Gras.pdu"), "mot");
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("<b>Gras.pdu")));
+    QLabel* nom = label("Label2");
+    QCOMPARE(nom->text(), QStringLiteral("<b>Gras"));
+    QVERIFY(nom->sizeHint().width() >= QFontMetrics(nom->font()).horizontalAdvance(nom->text()));
 }
 
 void TestUpend::choixAuClavierChargeLePremierFichierAtteint()
