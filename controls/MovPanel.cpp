@@ -79,9 +79,7 @@ void TMovPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QRect r = rect();
     if (m_borderStyle == bsSingle) {
-        // The sunken client edge: shadow over highlight outside, dark shadow over light inside.
-        TBevel::Cadre3D(painter, r, BtnShadow, BtnHighlight, 1);
-        TBevel::Cadre3D(painter, r.adjusted(1, 1, -1, -1), DkShadow, Light, 1);
+        TBevel::BordEnfonce(painter, r);
         r = ClientRect();
     }
     const auto biseau = [&](TBevelCut coupe) {

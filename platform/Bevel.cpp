@@ -34,6 +34,12 @@ void TBevel::Cadre3D(QPainter& painter, QRect r, const QColor& haut, const QColo
     }
 }
 
+void TBevel::BordEnfonce(QPainter& painter, const QRect& r)
+{
+    Cadre3D(painter, r, couleurs3d::BtnShadow, couleurs3d::BtnHighlight, 1);
+    Cadre3D(painter, r.adjusted(1, 1, -1, -1), couleurs3d::DkShadow, couleurs3d::Light, 1);
+}
+
 void TBevel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -28,6 +28,8 @@ public:
     // column in `haut` (the top-right and bottom-left corners excepted), the rest in `bas`; each ring
     // lies one pixel inside the one before.
     static void Cadre3D(QPainter& painter, QRect r, const QColor& haut, const QColor& bas, int epaisseur);
+    // The sunken 2-px client edge of a framed control: shadow over highlight, then dark shadow over light.
+    static void BordEnfonce(QPainter& painter, const QRect& r);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
