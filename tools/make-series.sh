@@ -3,7 +3,8 @@
 # resources/series/*.pdu (Windows-1252, CR LF). Refuses an entry that the game could not play well:
 # a character Windows-1252 lacks or a French keyboard does not type, a duplicate, an entry too long
 # for the displayed-word field (18 characters for a word, 19 for an expression: the field shows 19
-# characters of its 29-px bold monospace font), or a series under 60 entries.
+# characters of its 29-px bold monospace font), a word the French dictionary (hunspell-fr) rejects
+# unless the source folder's file "exceptions" lists it, or a series under 150 entries.
 #
 #   tools/make-series.sh [source folder] [target folder]
 set -euo pipefail
@@ -12,6 +13,29 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 source_dir="${1:-$racine/tools/series-src}"
 cible_dir="${2:-$racine/resources/series}"
 mkdir -p "$cible_dir"
+
+# Words as hunspell reports them ("d'Ivoir", "Eswatini"), one a line; '#' starts a comment.
+exceptions=""
+if [ -f "$source_dir/exceptions" ]; then
+    exceptions=$(sed -e 's/#.*//' -e 's/[[:blank:]]*$//' -e '/^$/d' "$source_dir/exceptions")
+fi
+if ! echo chat | hunspell -d fr -l > /dev/null 2>&1; then
+    echo "hunspell with its French dictionary is missing (tools/setup-debian.sh installs it)" >&2
+    exit 1
+fi
+
+# Prints "file:line: not in the French dictionary: word" for every rejected word of the UTF-8 source.
+# In hunspell's pipe mode ("!" = report errors only, "^" = check the rest of the line as text) every
+# input line's report ends with an empty line, which gives the line number back.
+dictionnaire() {
+    { echo '!'; sed 's/^/^/' "$1"; } | LC_ALL=C hunspell -i UTF-8 -d fr -a |
+        awk -v fichier="$1" -v exceptions="$exceptions" '
+            BEGIN { n = split(exceptions, liste, "\n"); for (i = 1; i <= n; i++) admis[liste[i]] = 1 }
+            NR == 1 { next }
+            $0 == "" { ligne++; next }
+            /^[&#]/ && !($2 in admis) { print fichier ":" ligne + 1 ": not in the French dictionary: " $2 }
+        '
+}
 
 # Letters of French words, blank, hyphen and apostrophe. Œ/œ and Ÿ/ÿ are left out: they have no key.
 permis_1252=$(printf '%s' "a-zA-ZàâäçéèêëîïôöùûüÀÂÄÇÉÈÊËÎÏÔÖÙÛÜ '-" | iconv -f UTF-8 -t WINDOWS-1252)
@@ -51,8 +75,9 @@ for src in "$source_dir"/*.txt; do
             vus[cle] = NR
             n++
         }
-        END { if (n < 60) print fichier ": only " n " entries" }
+        END { if (n < 150) print fichier ": only " n " entries" }
     ')
+    [ -n "$probleme" ] || probleme=$(dictionnaire "$src")
     if [ -n "$probleme" ]; then
         echo "$probleme" >&2
         erreurs=$((erreurs + 1))

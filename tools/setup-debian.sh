@@ -9,6 +9,8 @@ packages=(
   fonts-liberation
   xvfb xauth xdotool x11-utils
   wfrench
+  hunspell
+  hunspell-fr
   clang libclang-rt-14-dev
   appstream desktop-file-utils dpkg-dev file
 )
