@@ -14,10 +14,12 @@ source_dir="${1:-$racine/tools/series-src}"
 cible_dir="${2:-$racine/resources/series}"
 mkdir -p "$cible_dir"
 
-# Words as hunspell reports them ("d'Ivoir", "Eswatini"), one a line; '#' starts a comment.
-exceptions=""
+# Words as hunspell reports them ("d'Ivoir", "Eswatini"), one a line; '#' starts a comment. They go to
+# hunspell as a personal dictionary, so that it spends no time on suggestions for them.
+admis=$(mktemp)
+trap 'rm -f "$admis"' EXIT
 if [ -f "$source_dir/exceptions" ]; then
-    exceptions=$(sed -e 's/#.*//' -e 's/[[:blank:]]*$//' -e '/^$/d' "$source_dir/exceptions")
+    sed -e 's/#.*//' -e 's/[[:blank:]]*$//' -e '/^$/d' "$source_dir/exceptions" > "$admis"
 fi
 if ! echo chat | hunspell -d fr -l > /dev/null 2>&1; then
     echo "hunspell with its French dictionary is missing (tools/setup-debian.sh installs it)" >&2
@@ -28,12 +30,11 @@ fi
 # In hunspell's pipe mode ("!" = report errors only, "^" = check the rest of the line as text) every
 # input line's report ends with an empty line, which gives the line number back.
 dictionnaire() {
-    { echo '!'; sed 's/^/^/' "$1"; } | LC_ALL=C hunspell -i UTF-8 -d fr -a |
-        awk -v fichier="$1" -v exceptions="$exceptions" '
-            BEGIN { n = split(exceptions, liste, "\n"); for (i = 1; i <= n; i++) admis[liste[i]] = 1 }
+    { echo '!'; sed 's/^/^/' "$1"; } | LC_ALL=C hunspell -i UTF-8 -d fr -p "$admis" -a |
+        awk -v fichier="$1" '
             NR == 1 { next }
             $0 == "" { ligne++; next }
-            /^[&#]/ && !($2 in admis) { print fichier ":" ligne + 1 ": not in the French dictionary: " $2 }
+            /^[&#]/ { print fichier ":" ligne + 1 ": not in the French dictionary: " $2 }
         '
 }
 

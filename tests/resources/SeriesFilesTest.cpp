@@ -20,11 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DossierSeries()
+fs::path Ressources()
 {
     const char* source = std::getenv("PENDU_SOURCE_DIR");
-    return fs::path(source ? source : PENDU_SOURCE_DIR) / "resources" / "series";
+    return fs::path(source ? source : PENDU_SOURCE_DIR) / "resources";
 }
+
+fs::path DossierSeries() { return Ressources() / "series"; }
 
 std::vector<fs::path> Series()
 {
@@ -54,15 +56,26 @@ std::string Nom(const fs::path& chemin) { return chemin.filename().string(); }
 
 }  // namespace
 
-TEST(SeriesFiles, AtLeastSixSeriesShipWithFrenchNames)
+TEST(SeriesFiles, TwelveSeriesShipWithFrenchNames)
 {
-    const auto series = Series();
-    ASSERT_GE(series.size(), 6u);
     std::set<std::string> noms;
-    for (const auto& s : series)
+    for (const auto& s : Series())
         noms.insert(pendu::NomSerie(Nom(s)));
-    EXPECT_TRUE(noms.count("Fruits et légumes")) << "file names are UTF-8 on disk";
-    EXPECT_TRUE(noms.count("Expressions"));
+    const std::set<std::string> attendus = {
+        "Animaux", "Corps humain", "Expressions", "France", "Fruits et légumes", "Maison",
+        "Musique", "Métiers", "Pays du monde", "Sports", "Transports", "Vêtements"};
+    EXPECT_EQ(noms, attendus) << "file names are UTF-8 on disk";
+}
+
+// The help page names every shipped series, as the picker shows it.
+TEST(SeriesFiles, HelpPageNamesEverySeries)
+{
+    const std::string aide = Contenu(Ressources() / "help" / "GibettoDoc.htm");
+    ASSERT_FALSE(aide.empty());
+    for (const auto& s : Series()) {
+        const std::string nom = pendu::NomSerie(Nom(s));
+        EXPECT_NE(aide.find("<em>" + nom + "</em>"), std::string::npos) << nom;
+    }
 }
 
 TEST(SeriesFiles, AreWindows1252WithCrLfLineEnds)
@@ -90,7 +103,7 @@ TEST(SeriesFiles, EveryEntryIsPlayableDistinctAndFits)
     for (const auto& s : Series()) {
         SCOPED_TRACE(Nom(s));
         const auto entrees = pendu::DecouperSerie(Contenu(s));
-        EXPECT_GE(entrees.size(), 60u);
+        EXPECT_GE(entrees.size(), 150u);
         std::set<pendu::Texte> vus;
         for (const auto& entree : entrees) {
             // The word draw upper-cases and cleans blanks; the entry must come out unchanged in length.
