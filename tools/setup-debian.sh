@@ -11,6 +11,11 @@ packages=(
   wfrench
   clang libclang-rt-14-dev
   appstream desktop-file-utils dpkg-dev file
+  libcanberra-dev
+  libcanberra-pulse
+  sound-theme-freedesktop
+  pulseaudio
+  pulseaudio-utils
 )
 missing=()
 for p in "${packages[@]}"; do
