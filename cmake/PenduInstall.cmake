@@ -55,5 +55,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the Qt libraries the program links, fr
 # Arial and Courier New resolve to their metric twins; French texts of Qt, xdg-open for the help page.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+# The beep as the desktop's sound theme plays it (without them, Qt's beep).
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcanberra0")
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libcanberra-pulse, sound-theme-freedesktop")
 set(CPACK_GENERATOR DEB)
 include(CPack)

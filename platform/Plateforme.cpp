@@ -1,6 +1,5 @@
 #include "Plateforme.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
@@ -91,7 +90,7 @@ Plateforme::Reponse PlateformeQt::MessageBox(QWidget* parent, TypeMessage type, 
 
 void PlateformeQt::Beep()
 {
-    QApplication::beep();
+    m_bip.Sonner();
 }
 
 void PlateformeQt::Ouvrir(const QUrl& adresse)

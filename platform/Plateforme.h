@@ -2,6 +2,8 @@
 // The desktop services the game dialog relies on: modal message boxes, the beep and the shell's "open".
 // The game uses PlateformeQt; tests hand the dialog a fake of their own.
 
+#include "BipBureau.h"
+
 #include <QString>
 
 #include <memory>
@@ -40,4 +42,7 @@ public:
     static std::unique_ptr<QMessageBox> CreerBoite(QWidget* parent, TypeMessage type, const QString& texte);
     // The answer a closed box gives, from the button that closed it.
     static Reponse ReponseDe(const QMessageBox& boite, TypeMessage type);
+
+private:
+    BipBureau m_bip;
 };

@@ -13,6 +13,11 @@ packages=(
   hunspell-fr
   clang libclang-rt-14-dev
   appstream desktop-file-utils dpkg-dev file
+  libcanberra-dev
+  libcanberra-pulse
+  sound-theme-freedesktop
+  pulseaudio
+  pulseaudio-utils
 )
 missing=()
 for p in "${packages[@]}"; do

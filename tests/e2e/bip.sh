@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The beep as the player hears it: a sound server with a null output is recorded while the player
+# plays. Accepted keys make no sound; a refused key (Escape) and a letter tried again make one each.
+# With the sound server frozen, a beep still leaves the game answering, and it ends normally.
+# Usage: bip.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES ECOUTE
+source "$(dirname "$0")/commun.sh"
+ECOUTE=$4
+SON=$TRAVAIL/son
+PULSE_PID=
+PAREC_PID=
+SILENCE_PID=
+
+arreter_son() {
+    [ -n "$PAREC_PID" ] && kill "$PAREC_PID" 2>/dev/null
+    [ -n "$SILENCE_PID" ] && kill "$SILENCE_PID" 2>/dev/null
+    if [ -n "$PULSE_PID" ]; then
+        kill -CONT "$PULSE_PID" 2>/dev/null
+        kill "$PULSE_PID" 2>/dev/null
+    fi
+    return 0
+}
+trap 'arreter_son; nettoyer' EXIT
+
+# The clients' cookie and settings stay in the work folder.
+export HOME=$TRAVAIL/maison
+mkdir -p "$HOME"
+
+demarrer_son() {
+    mkdir -m 0700 "$SON"
+    # As root the server warns and runs; its socket lies in a folder only we can enter.
+    XDG_RUNTIME_DIR=$SON pulseaudio -n --exit-idle-time=-1 --daemonize=no --system=no \
+        --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix auth-anonymous=1" \
+        >"$TRAVAIL/sortie-pulseaudio.txt" 2>&1 &
+    PULSE_PID=$!
+    export PULSE_SERVER=unix:$SON/pulse/native
+    local i
+    for i in $(seq 100); do
+        pactl info >/dev/null 2>&1 && break
+        vivant "$PULSE_PID" || echec "le serveur de son ne demarre pas"
+        sleep 0.1
+    done
+    pactl info >/dev/null 2>&1 || echec "le serveur de son ne repond pas"
+    # An idle output records nothing, and a null output left to itself renders seconds ahead: silence
+    # played with a short latency keeps it running in step with the clock.
+    pacat -d nul --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 </dev/zero &
+    SILENCE_PID=$!
+}
+
+# Records the null output's monitor into $1 while the moves of $2 are made.
+ecouter() {
+    local fichier=$1 moves=$2
+    parec -d nul.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 >"$fichier" &
+    PAREC_PID=$!
+    sleep 0.5
+    "$moves"
+    sleep 1.5
+    kill "$PAREC_PID"
+    wait "$PAREC_PID" 2>/dev/null || true
+    PAREC_PID=
+    [ -s "$fichier" ] || echec "rien d'enregistre dans $fichier"
+    vivant "$SILENCE_PID" || echec "le silence joue ne tourne plus"
+    "$ECOUTE" "$fichier" | tee "$fichier.txt"
+    SONS=$(sed -n 's/^sons=\([0-9]*\) .*/\1/p' "$fichier.txt")
+}
+
+proposer() {
+    xdotool key "$1"
+    sleep 0.1
+    xdotool key Return
+    sleep 0.3
+}
+
+coups_acceptes() {
+    proposer c
+    proposer h
+    proposer z  # a miss
+}
+
+touche_refusee() {
+    xdotool key Escape
+}
+
+lettre_deja_essayee() {
+    proposer c
+}
+
+demarrer_xvfb
+demarrer_son
+preparer_dossier
+
+lancer
+jeu=$LANCE
+attendre_dialogue "$jeu"
+read -r dx dy _ dh < <(geometrie "$DIALOGUE")
+# The only series in the picker's file list (see partie.sh for the places).
+barre=$((dh - 356))
+xdotool mousemove $((dx + 318 + 16 + 30)) $((dy + barre + 51 + 34 + 8)) click 1
+sleep 0.5
+
+ecouter "$TRAVAIL/acceptes.raw" coups_acceptes
+[ "$SONS" = 0 ] || echec "$SONS son(s) entendu(s) sans touche refusee"
+# Each refusal is recorded alone, so that a sound of one is never counted for the other.
+ecouter "$TRAVAIL/refusee.raw" touche_refusee
+[ "$SONS" = 1 ] || echec "$SONS son(s) entendu(s) pour une touche refusee, au lieu de 1"
+ecouter "$TRAVAIL/deja.raw" lettre_deja_essayee
+[ "$SONS" = 1 ] || echec "$SONS son(s) entendu(s) pour une lettre deja essayee, au lieu de 1"
+
+# A frozen sound server: the beep is asked for, never heard, and the game goes on regardless.
+kill -STOP "$PULSE_PID"
+xdotool key Escape
+sleep 0.3
+xdotool key alt+f
+repondre Confirmation
+attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\" avec le serveur de son gele"
+[ "$FIN" = 0 ] || echec "code de sortie $FIN"
+echo "bips entendus: aucun pour les touches acceptees, un pour chaque refus; serveur gele sans attente"
