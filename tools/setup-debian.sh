@@ -11,6 +11,8 @@ packages=(
   wfrench
   clang libclang-rt-14-dev
   appstream desktop-file-utils dpkg-dev file
+  at-spi2-core
+  python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do
