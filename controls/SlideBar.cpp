@@ -1,5 +1,8 @@
 #include "SlideBar.h"
 
+#include "SlideBarAccessible.h"
+
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +17,16 @@
 static void initSlideBarResources()
 {
     Q_INIT_RESOURCE(SlideBar);
+}
+
+// Screen readers get the bar as a slider rather than as a plain widget.
+static void installSlideBarAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&TSlideBarAccessible::Fabrique);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 namespace {
@@ -79,6 +92,7 @@ private:
 TSlideBar::TSlideBar(QWidget* parent) : QWidget(parent)
 {
     initSlideBarResources();
+    installSlideBarAccessible();
     resize(kInitialWidth, kInitialHeight);
     m_handPointer = QCursor(QPixmap(QStringLiteral(":/thumbs/HANDPOINTER.png")), kHandHotSpot.x(), kHandHotSpot.y());
     m_focusColor = QColor(Qt::black);
@@ -161,11 +175,16 @@ void TSlideBar::setPosition(int position)
 {
     EnsureSurface();
     RestoreThumbBack();
+    const int before = m_position;
     if (m_min <= position && position <= m_max)
         m_position = position;
     CalcThumbRect();
     SaveThumbBack();
     DrawThumb();
+    if (m_position != before && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, m_position);
+        QAccessible::updateAccessibility(&changed);
+    }
     emit OnChange(this);
 }
 

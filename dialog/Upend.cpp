@@ -15,6 +15,7 @@
 
 #include "Bevel.h"
 #include "Brouillage.h"
+#include "ChampMot.h"
 #include "FileListBox.h"
 #include "Glyphes.h"
 #include "GradientCaption.h"
@@ -628,6 +629,7 @@ void TPendForm::DecrirePourLecteurs()
     decrire(ui_->Label4, ui_->Label4->text(), QStringLiteral("Ouvre la page du site Brindavel dans le navigateur"));
     decrire(ui_->edtLettre, QStringLiteral("Lettre proposée"), ui_->edtLettre->toolTip());
     const QString mot = partie_.EnCours() ? LectureMot(partie_.MotAffiche) : QStringLiteral("aucun mot en jeu");
+    ui_->edtMot->setLecture(mot);
     decrire(ui_->edtMot, QStringLiteral("Mot à trouver : %1").arg(mot),
             QStringLiteral("Le mot à trouver, lettre par lettre ; une lettre cachée pour chaque caractère non trouvé"));
     decrire(ui_->BConf, QStringLiteral("Confirmer"), QStringLiteral("Confirmer la lettre proposée"));
@@ -638,7 +640,7 @@ void TPendForm::DecrirePourLecteurs()
     decrire(ui_->Panel2, ui_->Panel2->text().trimmed(), QStringLiteral("Mots trouvés sur mots joués"));
     decrire(ui_->Panel3, ui_->Panel3->text().trimmed(), QStringLiteral("Score de la partie"));
     decrire(ui_->Panel4, ui_->Panel4->text().trimmed(), QStringLiteral("Niveau de jeu"));
-    decrire(ui_->SlideBar1, QStringLiteral("Niveau %1").arg(ui_->SlideBar1->Position()), ui_->SlideBar1->toolTip());
+    decrire(ui_->SlideBar1, QStringLiteral("Niveau"), ui_->SlideBar1->toolTip());
     decrire(ui_->MovPanel1, QStringLiteral("Choix de la série"),
             QStringLiteral("Panneau déplaçable qui liste les séries de mots"));
     decrire(ui_->Label1, ui_->Label1->text(), QStringLiteral("Consigne du choix de la série"));

@@ -1,7 +1,9 @@
 #include "FileListBox.h"
 
+#include "FileListBoxAccessible.h"
 #include "Glyphes.h"
 
+#include <QAccessible>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +42,12 @@ public:
 TFileListBox::TFileListBox(QWidget* parent)
     : QListWidget(parent)
 {
+    // Screen readers get entries that know when they cannot be seen.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&TFileListBoxAccessible::Fabrique);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setIconSize(kTailleGlyphe);
@@ -78,6 +86,19 @@ QString TFileListBox::FileName() const
 {
     const auto choisis = selectedItems();
     return choisis.isEmpty() ? QString() : choisis.first()->text();
+}
+
+void TFileListBox::Choisir(int ligne)
+{
+    QListWidgetItem* entree = item(ligne);
+    if (entree == nullptr)
+        return;
+    const bool changee = ParUtilisateur([&] {
+        setCurrentItem(entree);
+        entree->setSelected(true);
+    });
+    if (!changee)
+        emit OnClick();  // the entry already chosen, chosen again
 }
 
 void TFileListBox::setShowGlyphs(bool glyphes)

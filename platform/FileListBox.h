@@ -16,6 +16,9 @@ public:
     QString Directory() const;  // the folder of the mask, with its trailing separator
     QString FileName() const;   // the selected entry's file name without folder, or empty
 
+    // Chooses the entry of row `ligne` as a click on it would, raising OnClick (screen readers).
+    void Choisir(int ligne);
+
     void setShowGlyphs(bool glyphes);  // on by default
     bool ShowGlyphs() const;
 

@@ -1,5 +1,6 @@
 #include "GradientCaption.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -31,6 +32,21 @@ int Melange(int de, int vers, int i, int n)
     return de + (vers - de) * i / n;
 }
 
+// Lies over the painted close box for screen readers only: it draws nothing and lets the mouse
+// through, so the bar keeps its pixels and its own handling of the pointer.
+class BoutonInvisible final : public QAbstractButton {
+public:
+    explicit BoutonInvisible(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 }  // namespace
 
 TGradientCaption::TGradientCaption(QWidget* parent)
@@ -38,6 +54,17 @@ TGradientCaption::TGradientCaption(QWidget* parent)
 {
     setFixedHeight(kHauteur);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_boutonFermeture = new BoutonInvisible(this);
+    m_boutonFermeture->setObjectName(QStringLiteral("Fermeture"));
+    m_boutonFermeture->setAccessibleName(QStringLiteral("Fermer"));
+    m_boutonFermeture->setAccessibleDescription(QStringLiteral("Fermer la fenêtre"));
+    m_boutonFermeture->setGeometry(RectangleFermeture());
+    connect(m_boutonFermeture, &QAbstractButton::clicked, this, &TGradientCaption::closeRequested);
+}
+
+QAbstractButton* TGradientCaption::BoutonFermeture() const
+{
+    return m_boutonFermeture;
 }
 
 void TGradientCaption::setFormCaption(const QString& texte)
@@ -196,6 +223,12 @@ void TGradientCaption::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::PaletteChange)
         update();
     QWidget::changeEvent(event);
+}
+
+void TGradientCaption::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_boutonFermeture->setGeometry(RectangleFermeture());
 }
 
 void TGradientCaption::mousePressEvent(QMouseEvent* event)

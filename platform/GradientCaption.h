@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class QAbstractButton;
 class QFontMetrics;
 class QPainter;
 
@@ -30,6 +31,8 @@ public:
     void PaintOn(QPainter& painter, bool actif) const;
     QRect RectangleFermeture() const;  // the close box
     QFont PoliceTitre() const;         // the desktop's title font, bold
+    // What screen readers meet over the close box: a "Fermer" button whose press is a click on the box.
+    QAbstractButton* BoutonFermeture() const;
 
 signals:
     void closeRequested();  // the close box was clicked
@@ -37,6 +40,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -54,4 +58,5 @@ private:
     bool m_deplacement = false;       // moving the window by hand
     QPoint m_pointeurDepart;
     QPoint m_fenetreDepart;
+    QAbstractButton* m_boutonFermeture = nullptr;
 };

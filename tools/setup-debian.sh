@@ -18,6 +18,8 @@ packages=(
   sound-theme-freedesktop
   pulseaudio
   pulseaudio-utils
+  at-spi2-core
+  python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -99,6 +99,7 @@ private slots:
     void lienEnGrasSousLaSouris();
     void lecteurDEcranLitLeMotEtLaPotence();
     void menuContextuelDeLaBoiteLettreEnFrancais();
+    void lecteurDEcranJoueUnePartieEntiere();
 
 private:
     template <typename T>
@@ -1069,6 +1070,112 @@ void TestUpend::menuContextuelDeLaBoiteLettreEnFrancais()
             textes << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
     QVERIFY2(textes.contains(QStringLiteral("Coller")), qPrintable(textes.join(QStringLiteral(" | "))));
     QVERIFY2(textes.contains(QStringLiteral("Tout sélectionner")), qPrintable(textes.join(QStringLiteral(" | "))));
+}
+
+namespace {
+
+// The first interface below `racine`, depth first, with that role and name: how a reader walks the tree.
+QAccessibleInterface* Trouver(QAccessibleInterface* racine, QAccessible::Role role, const QString& nom)
+{
+    if (racine == nullptr)
+        return nullptr;
+    if (racine->role() == role && racine->text(QAccessible::Name) == nom)
+        return racine;
+    for (int i = 0; i < racine->childCount(); ++i)
+        if (QAccessibleInterface* trouve = Trouver(racine->child(i), role, nom))
+            return trouve;
+    return nullptr;
+}
+
+QString Texte(QAccessibleInterface* a)
+{
+    QAccessibleTextInterface* t = a ? a->textInterface() : nullptr;
+    return t ? t->text(0, t->characterCount()) : QStringLiteral("(pas de texte)");
+}
+
+void Appuyer(QAccessibleInterface* a)
+{
+    QVERIFY(a && a->actionInterface());
+    QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+}  // namespace
+
+void TestUpend::lecteurDEcranJoueUnePartieEntiere()
+{
+    QVERIFY(ouvrir());
+    QAccessibleInterface* fenetre = QAccessible::queryAccessibleInterface(dlg_.get());
+    QVERIFY(fenetre);
+
+    // The level, through the slider's value.
+    QAccessibleInterface* niveau = Trouver(fenetre, QAccessible::Slider, QStringLiteral("Niveau"));
+    QVERIFY(niveau && niveau->valueInterface());
+    QCOMPARE(niveau->valueInterface()->minimumValue().toInt(), 1);
+    QCOMPARE(niveau->valueInterface()->maximumValue().toInt(), 3);
+    QCOMPARE(niveau->valueInterface()->currentValue().toInt(), 1);
+    niveau->valueInterface()->setCurrentValue(3);
+    QCOMPARE(glissiere()->Position(), 3);
+    QCOMPARE(label("Panel4")->text(), QStringLiteral(" Niveau 3"));
+    QCOMPARE(niveau->text(QAccessible::Value), QStringLiteral("Niveau 3"));
+
+    // The series, chosen from the picker's list.
+    QAccessibleInterface* liste = Trouver(fenetre, QAccessible::List, QStringLiteral("Séries de mots"));
+    QVERIFY(liste && !liste->state().invisible);
+    QAccessibleInterface* chat = Trouver(liste, QAccessible::ListItem, QStringLiteral("Chat.pdu"));
+    QVERIFY(chat && !chat->state().invisible);
+    Appuyer(chat);
+    QVERIFY(choix()->isHidden());
+    QCOMPARE(partie().MotATrouver, pendu::Texte("CHAT"));
+    // The hidden picker and its entries are gone for the reader too.
+    QVERIFY(liste->state().invisible);
+    for (int i = 0; i < liste->childCount(); ++i)
+        QVERIFY2(liste->child(i)->state().invisible, qPrintable(liste->child(i)->text(QAccessible::Name)));
+
+    // The word, read as its spoken form, in its name and as its text.
+    QAccessibleInterface* motLu = QAccessible::queryAccessibleInterface(mot());
+    QVERIFY(motLu);
+    QCOMPARE(motLu->role(), QAccessible::EditableText);
+    QVERIFY(motLu->state().readOnly);
+    const QString cache = QStringLiteral("lettre cachée, lettre cachée, lettre cachée, lettre cachée");
+    QCOMPARE(motLu->text(QAccessible::Name), QStringLiteral("Mot à trouver : ") + cache);
+    QCOMPARE(Texte(motLu), cache);
+    proposer(QStringLiteral("h"));
+    QCOMPARE(Texte(motLu), QStringLiteral("lettre cachée, H, lettre cachée, lettre cachée"));
+    QCOMPARE(motLu->text(QAccessible::Value), Texte(motLu));
+    QVERIFY(gagner());
+    QCOMPARE(Texte(motLu), QStringLiteral("aucun mot en jeu"));
+
+    // Another series, asked for with its button: the picker and its entries show again.
+    QAccessibleInterface* nouvelleSerie = Trouver(fenetre, QAccessible::Button, QStringLiteral("Nouvelle série"));
+    QVERIFY(nouvelleSerie && !nouvelleSerie->state().disabled);
+    Appuyer(nouvelleSerie);
+    QTRY_VERIFY(!choix()->isHidden());
+    QVERIFY(!liste->state().invisible);
+    QAccessibleInterface* z = Trouver(liste, QAccessible::ListItem, QStringLiteral("Z.pdu"));
+    QVERIFY(z && !z->state().invisible);
+    Appuyer(z);
+    QCOMPARE(Texte(motLu), QStringLiteral("lettre cachée"));
+    for (const QChar rate : kMisses) {
+        if (!partie().EnCours())
+            break;
+        proposer(rate);
+    }
+    QVERIFY(plateforme_->boites.back().texte.startsWith(QStringLiteral("Perdu !")));
+    QCOMPARE(Texte(motLu), QStringLiteral("aucun mot en jeu"));
+    QCOMPARE(niveau->valueInterface()->currentValue().toInt(), 3);
+
+    // Leaving through the caption's close box asks first, as a click on it does.
+    QAccessibleInterface* barre = QAccessible::queryAccessibleInterface(dlg_->findChild<TGradientCaption*>());
+    QAccessibleInterface* fermer = Trouver(barre, QAccessible::Button, QStringLiteral("Fermer"));
+    QVERIFY(fermer);
+    QVERIFY(fenetre->indexOfChild(barre) >= 0);
+    QCOMPARE(fermer->parent()->object(), barre->object());
+    const qsizetype avant = plateforme_->boites.size();
+    Appuyer(fermer);
+    QTRY_COMPARE(plateforme_->boites.size(), avant + 1);
+    QCOMPARE(plateforme_->boites.back().type, Type::Confirmation);
+    QVERIFY(dlg_->isVisible());  // answered no
 }
 
 QTEST_MAIN(TestUpend)

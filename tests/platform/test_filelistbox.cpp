@@ -2,6 +2,7 @@
 
 #include "FileListBox.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -36,6 +37,12 @@ private:
     QTemporaryDir m_dossier;
 };
 
+QAccessibleInterface* Entree(TFileListBox* liste, int ligne)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(liste);
+    return a ? a->child(ligne) : nullptr;
+}
+
 QStringList Noms(const TFileListBox& liste)
 {
     QStringList noms;
@@ -56,6 +63,9 @@ private slots:
     void lignesDe16pxAvecLaPage();
     void choixSignaleParLaSourisEtLesFleches();
     void choixDuProgrammeNonSignale();
+    void entreesPourLesLecteursDEcran();
+    void entreesCacheesAvecLaListe();
+    void choixParUnLecteurDEcran();
 
 private:
     DossierSeries m_series;
@@ -186,6 +196,91 @@ void TestFileListBox::choixDuProgrammeNonSignale()
     QCOMPARE(liste.FileName(), QString());
     liste.setMask(liste.Mask());
     QCOMPARE(clics.count(), 0);
+}
+
+void TestFileListBox::entreesPourLesLecteursDEcran()
+{
+    QWidget fenetre;
+    fenetre.resize(200, 200);
+    auto* liste = new TFileListBox(&fenetre);
+    liste->setGeometry(10, 10, 150, 3 * TFileListBox::HauteurLigne + 2 * liste->frameWidth());
+    liste->setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    liste->setFocus();
+    liste->setCurrentRow(1);
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(liste);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::List);
+    QCOMPARE(a->childCount(), liste->count());
+    for (int ligne = 0; ligne < liste->count(); ++ligne) {
+        QAccessibleInterface* e = a->child(ligne);
+        QVERIFY(e);
+        QCOMPARE(e->role(), QAccessible::ListItem);
+        QCOMPARE(e->text(QAccessible::Name), liste->item(ligne)->text());
+        QCOMPARE(e->parent(), a);
+        QCOMPARE(a->indexOfChild(e), ligne);
+        QCOMPARE(bool(e->state().selected), ligne == 1);
+        QCOMPARE(bool(e->state().focused), ligne == 1);
+        // Three rows show; the others are scrolled out of sight.
+        QCOMPARE(bool(e->state().invisible), ligne >= 3);
+    }
+    const QRect r = liste->visualItemRect(liste->item(2));
+    QCOMPARE(a->child(2)->rect(), QRect(liste->viewport()->mapToGlobal(r.topLeft()), r.size()));
+    QCOMPARE(a->childAt(a->child(2)->rect().center().x(), a->child(2)->rect().center().y()), a->child(2));
+
+    // Read again with fewer files: the entries follow the rows.
+    liste->setMask(m_series.Dossier() + QStringLiteral("Z*.pdu"));
+    QCOMPARE(a->childCount(), 1);
+    QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral("Zoo.pdu"));
+    QVERIFY(!a->child(1));
+}
+
+void TestFileListBox::entreesCacheesAvecLaListe()
+{
+    QWidget fenetre;
+    fenetre.resize(200, 200);
+    auto* panneau = new QWidget(&fenetre);
+    panneau->setGeometry(0, 0, 200, 200);
+    auto* liste = new TFileListBox(panneau);
+    liste->setGeometry(10, 10, 150, 150);
+    liste->setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(liste);
+    const auto invisibles = [&] {
+        QList<bool> etats;
+        for (int i = 0; i < a->childCount(); ++i)
+            etats << bool(a->child(i)->state().invisible);
+        return etats;
+    };
+    QVERIFY(!invisibles().contains(true));
+    panneau->hide();
+    QVERIFY(a->state().invisible);
+    QVERIFY(!invisibles().contains(false));
+    panneau->show();
+    QVERIFY(!invisibles().contains(true));
+}
+
+void TestFileListBox::choixParUnLecteurDEcran()
+{
+    TFileListBox liste;
+    liste.setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
+    QSignalSpy choix(&liste, &TFileListBox::OnClick);
+    QAccessibleInterface* e = Entree(&liste, 2);
+    QVERIFY(e && e->actionInterface());
+    QCOMPARE(e->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(choix.count(), 1);
+    QCOMPARE(liste.FileName(), QStringLiteral("Ecureuil.pdu"));
+    QVERIFY(e->state().selected);
+    // The entry already chosen, chosen again: one more choice, as a click on it.
+    e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(choix.count(), 2);
+    liste.setEnabled(false);
+    e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(choix.count(), 2);
 }
 
 QTEST_MAIN(TestFileListBox)

@@ -3,6 +3,8 @@
 
 #include "GradientCaption.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -70,6 +72,7 @@ private slots:
     void texteAfficheSelonLaLargeur();
     void caseDeFermeture();
     void glisserDeplaceLaFenetre();
+    void caseDeFermetureEstUnBoutonPourLesLecteurs();
 };
 
 void TestGradientCaption::degradeEn64BandesJusquaLaCaseDeFermeture()
@@ -280,6 +283,47 @@ void TestGradientCaption::glisserDeplaceLaFenetre()
     EnvoyerSouris(barre, QEvent::MouseMove, caseFermeture, globalCase + QPoint(40, 40), Qt::LeftButton);
     EnvoyerSouris(barre, QEvent::MouseButtonRelease, caseFermeture, globalCase + QPoint(40, 40), Qt::NoButton);
     QCOMPARE(fenetre.pos(), depart + QPoint(-25, 7));
+}
+
+void TestGradientCaption::caseDeFermetureEstUnBoutonPourLesLecteurs()
+{
+    QWidget fenetre;
+    fenetre.resize(kLargeur, 100);
+    auto* barre = new TGradientCaption(&fenetre);
+    barre->setGeometry(0, 0, kLargeur, TGradientCaption::HauteurBarre());
+    PaletteConnue(fenetre);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QSignalSpy fermer(barre, &TGradientCaption::closeRequested);
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(barre);
+    QVERIFY(a);
+    QAccessibleInterface* bouton = nullptr;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (a->child(i)->role() == QAccessible::Button)
+            bouton = a->child(i);
+    QVERIFY(bouton);
+    QCOMPARE(bouton->text(QAccessible::Name), QStringLiteral("Fermer"));
+    QVERIFY(!bouton->state().invisible);
+    QVERIFY(!bouton->state().focusable);  // the box is no tab stop
+    // Where the box is painted, on screen, for readers that show or click it.
+    QCOMPARE(bouton->rect(), QRect(barre->mapToGlobal(barre->RectangleFermeture().topLeft()),
+                                    barre->RectangleFermeture().size()));
+    QAccessibleActionInterface* actions = bouton->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(fermer.count(), 1);  // the press is shown for a moment before the click
+
+    // The bar keeps its look and its pointer handling with the button over the box.
+    const QImage vue = barre->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(vue, Rendu(*barre, barre->isActiveWindow()));
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->RectangleFermeture().center());
+    QCOMPARE(fermer.count(), 2);
+
+    // Following the box when the bar is resized.
+    barre->resize(300, TGradientCaption::HauteurBarre());
+    QCOMPARE(bouton->rect().topLeft(), barre->mapToGlobal(barre->RectangleFermeture().topLeft()));
 }
 
 QTEST_MAIN(TestGradientCaption)

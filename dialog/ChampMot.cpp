@@ -1,0 +1,105 @@
+#include "ChampMot.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A read-only text whose characters are those of the spoken form.
+class ChampMotAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ChampMotAccessible(TChampMot* champ)
+        : QAccessibleWidget(champ, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Lecture();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State etat = QAccessibleWidget::state();
+        etat.editable = false;
+        etat.readOnly = true;
+        return etat;
+    }
+
+    // No selection and no cursor: the field is only read.
+    void selection(int, int* debut, int* fin) const override { *debut = *fin = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+
+    QString text(int debut, int fin) const override
+    {
+        const QString lecture = Lecture();
+        debut = std::clamp(debut, 0, static_cast<int>(lecture.size()));
+        fin = std::clamp(fin, debut, static_cast<int>(lecture.size()));
+        return lecture.mid(debut, fin - debut);
+    }
+    int characterCount() const override { return static_cast<int>(Lecture().size()); }
+    // The spoken form has no place of its own on screen: every character is the whole field.
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    QString attributes(int decalage, int* debut, int* fin) const override
+    {
+        *debut = *fin = decalage;
+        return {};
+    }
+
+private:
+    QString Lecture() const { return static_cast<const TChampMot*>(object())->Lecture(); }
+};
+
+QAccessibleInterface* Fabrique(const QString& classe, QObject* objet)
+{
+    if (classe == QLatin1String("TChampMot") && objet != nullptr && objet->isWidgetType())
+        return new ChampMotAccessible(static_cast<TChampMot*>(objet));
+    return nullptr;
+}
+
+}  // namespace
+
+TChampMot::TChampMot(QWidget* parent)
+    : QLineEdit(parent)
+{
+    static const bool accessible = [] {
+        QAccessible::installFactory(&Fabrique);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+}
+
+void TChampMot::setLecture(const QString& lecture)
+{
+    if (lecture == m_lecture)
+        return;
+    const QString avant = m_lecture;
+    m_lecture = lecture;
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent change(this, 0, avant, m_lecture);
+        QAccessible::updateAccessibility(&change);
+    }
+}
+
+QString TChampMot::Lecture() const
+{
+    return m_lecture;
+}
