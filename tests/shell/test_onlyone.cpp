@@ -5,6 +5,7 @@
 #include "OnlyOne.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -556,10 +557,23 @@ void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
     QVERIFY(!garde.AutreInstance());
     QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
 
+    const auto descripteursOuverts = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+    };
+    const qsizetype avant = descripteursOuverts();
     constexpr int nombre = 1100;
-    const QStringList sortie =
-        Assaillir({QStringLiteral("inactives"), TOnlyOne::CheminDuSocket(), QString::number(nombre), "2000"});
+    QProcess assaillant;
+    QSignalSpy fin(&assaillant, &QProcess::finished);
+    assaillant.start(QStringLiteral(ASSAILLANT),
+                     {QStringLiteral("inactives"), TOnlyOne::CheminDuSocket(), QString::number(nombre), "2000"});
+    QVERIFY(assaillant.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(assaillant.canReadLine(), 30000);
+    // While they are all held: the game keeps its descriptors for its own files.
+    const qsizetype pendant = descripteursOuverts();
+    QVERIFY(!fin.isEmpty() || fin.wait(30000));
+    const QStringList sortie = QString::fromLocal8Bit(assaillant.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(sortie.value(0).section(u' ', 0, 1), QStringLiteral("ouvertes %1").arg(nombre));
+    QVERIFY2(pendant - avant <= 16, qPrintable(QStringLiteral("%1 -> %2 descriptors").arg(avant).arg(pendant)));
     // Each one hung up on, at once past a few, the others after a second of silence.
     QCOMPARE(sortie.value(1), QStringLiteral("fermees %1").arg(nombre));
 
@@ -672,6 +686,10 @@ void TestOnlyOne::unDossierDExecutionDouteuxNeMenePasAUnDossierPartage()
     const QString dossier = QFileInfo(verrou).path();
     QVERIFY2(DossierPrive(dossier), qPrintable(verrou));
     QVERIFY2(!dossier.startsWith(execution), qPrintable(verrou));
+    // Nor a name another user could take first in a folder everyone writes to, such as /tmp.
+    struct stat parent {};
+    QVERIFY(::stat(QFile::encodeName(QFileInfo(dossier).path()).constData(), &parent) == 0);
+    QVERIFY2((parent.st_mode & 022) == 0, qPrintable(verrou));
     QCOMPARE(QFileInfo(TOnlyOne::CheminDuSocket()).path(), dossier);
 
     if (sansSecondUtilisateur_.isEmpty()) {
