@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QStringList>
