@@ -2,21 +2,28 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QLocalServer>
+#include <QFile>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QSocketNotifier>
+#include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #else
+#include <QLocalServer>
 #include <QLockFile>
+#include <QStandardPaths>
 #endif
 
 QString AtomName;
@@ -31,6 +38,14 @@ const QByteArray DemandePremierPlan = QByteArrayLiteral("AuPremierPlan\n");
 constexpr int EssaisDeConnexion = 20;
 constexpr int PauseEntreEssaisMs = 50;
 constexpr int AttenteEcritureMs = 500;
+
+// What a caller may cost the running game: a request is one short line sent at once, and a few
+// callers at a time are plenty for one player.
+constexpr qint64 DemandeMax = 32;
+constexpr int InactiviteMaxMs = 1000;
+constexpr int ConnexionsMax = 8;
+// Out of descriptors: wait before accepting again rather than spin on the waiting caller.
+constexpr int PauseApresEchecMs = 100;
 
 QString CaracteresSurs(const QString& texte)
 {
@@ -53,12 +68,32 @@ QString Utilisateur()
 #endif
 }
 
-// The desktop session: Wayland's socket name, else the X display.
+// One X server has several spellings (":0", ":0.0", "unix:0", "unix:0.0"): keep the host only when
+// it is remote, and drop the screen.
+QString AffichageX(const QString& affichage)
+{
+    const qsizetype deuxPoints = affichage.lastIndexOf(u':');
+    if (deuxPoints < 0)
+        return affichage;
+    QString hote = affichage.left(deuxPoints);
+    if (hote == QLatin1String("unix"))
+        hote.clear();
+    QString numero = affichage.mid(deuxPoints + 1);
+    const qsizetype point = numero.indexOf(u'.');
+    if (point >= 0)
+        numero.truncate(point);
+    return hote + QLatin1Char(':') + numero;
+}
+
+// The desktop session: the X display, else Wayland's socket name (an X display is there whenever a
+// game could reach the desktop through it, whichever platform it runs on).
 QString Affichage()
 {
-    QString affichage = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (affichage.isEmpty())
-        affichage = qEnvironmentVariable("DISPLAY");
+    QString affichage = qEnvironmentVariable("DISPLAY");
+    if (!affichage.isEmpty())
+        affichage = AffichageX(affichage);
+    else
+        affichage = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (affichage.isEmpty())
         return QStringLiteral("sans-affichage");
     const QString sur = CaracteresSurs(affichage);
@@ -69,25 +104,93 @@ QString Affichage()
         QCryptographicHash::hash(affichage.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-// Linux: no socket file to go stale after a crash; such sockets have no permissions, hence the
-// user id in the name.
-QLocalServer::SocketOptions OptionsDuServeur()
+#ifdef Q_OS_UNIX
+
+// Under the cache folder when the runtime folder cannot serve.
+const QString NomDuDossierPrive = QStringLiteral("jeu-du-pendu-instance");
+
+// A real folder (not a link) of this user that no one else can write into or even enter: nobody
+// else can put a file, a link or a socket there.
+bool EstPrive(const QString& dossier, QString* pourquoi)
 {
-#ifdef Q_OS_LINUX
-    return QLocalServer::AbstractNamespaceOption;
+    struct stat etat {};
+    if (!dossier.startsWith(u'/')) {
+        *pourquoi = QStringLiteral("n'est pas un chemin absolu");
+        return false;
+    }
+    if (::lstat(QFile::encodeName(dossier).constData(), &etat) != 0) {
+        *pourquoi = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(etat.st_mode))
+        *pourquoi = QStringLiteral("n'est pas un dossier");
+    else if (etat.st_uid != ::geteuid())
+        *pourquoi = QStringLiteral("appartient à l'utilisateur %1").arg(etat.st_uid);
+    else if ((etat.st_mode & 0777) != 0700)
+        *pourquoi = QStringLiteral("a le mode %1 au lieu de 700").arg(etat.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    else
+        return true;
+    return false;
+}
+
+QString CheminDeLaMaison()
+{
+    const QString maison = qEnvironmentVariable("HOME");
+    if (maison.startsWith(u'/'))
+        return maison;
+    const passwd* compte = ::getpwuid(::geteuid());
+    return compte && compte->pw_dir ? QFile::decodeName(compte->pw_dir) : QString();
+}
+
+// The runtime folder when it is the player's alone, else a folder of the player's that we make
+// private; never a name in a folder others share. Says why on failure.
+QString ChoisirLeDossier(QString* raison)
+{
+    QStringList pourquoi;
+    QString motif;
+    const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!execution.isEmpty()) {
+        if (EstPrive(execution, &motif))
+            return execution;
+        pourquoi << QStringLiteral("XDG_RUNTIME_DIR « %1 » %2").arg(execution, motif);
+    }
+    QStringList bases;
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.startsWith(u'/'))
+        bases << cache;
+    const QString maison = CheminDeLaMaison();
+    if (!maison.isEmpty())
+        bases << maison + QStringLiteral("/.cache");
+    for (const QString& base : bases) {
+        const QString dossier = base + QLatin1Char('/') + NomDuDossierPrive;
+        ::mkdir(QFile::encodeName(base).constData(), 0700);
+        ::mkdir(QFile::encodeName(dossier).constData(), 0700);
+        if (EstPrive(dossier, &motif))
+            return dossier;
+        pourquoi << QStringLiteral("« %1 » %2").arg(dossier, motif);
+    }
+    if (bases.isEmpty())
+        pourquoi << QStringLiteral("ni XDG_CACHE_HOME ni dossier personnel");
+    *raison = pourquoi.join(QStringLiteral(" ; "));
+    return {};
+}
+
+// Only the player's own programs may call the game to the front.
+bool DuMemeUtilisateur(int descripteur)
+{
+#ifdef SO_PEERCRED
+    ucred pair {};
+    socklen_t taille = sizeof pair;
+    return ::getsockopt(descripteur, SOL_SOCKET, SO_PEERCRED, &pair, &taille) == 0 && taille == sizeof pair
+           && pair.uid == ::geteuid();
 #else
-    return QLocalServer::UserAccessOption;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return ::getpeereid(descripteur, &uid, &gid) == 0 && uid == ::geteuid();
 #endif
 }
 
-QLocalSocket::SocketOptions OptionsDuClient()
-{
-#ifdef Q_OS_LINUX
-    return QLocalSocket::AbstractNamespaceOption;
-#else
-    return QLocalSocket::NoOptions;
 #endif
-}
 
 }  // namespace
 
@@ -105,6 +208,26 @@ struct TOnlyOne::Verrou {
 #endif
 };
 
+// The listening socket. On Unix it is ours rather than QLocalServer's, which closes itself for good
+// when an accept fails (out of descriptors).
+struct TOnlyOne::Ecoute {
+#ifdef Q_OS_UNIX
+    int fd = -1;
+    QByteArray chemin;
+    std::unique_ptr<QSocketNotifier> notificateur;
+    ~Ecoute()
+    {
+        notificateur.reset();
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(chemin.constData());
+        }
+    }
+#else
+    QLocalServer serveur;
+#endif
+};
+
 TOnlyOne::TOnlyOne(QObject* owner) : QObject(owner)
 {
     CheckOnlyOne();
@@ -112,8 +235,7 @@ TOnlyOne::TOnlyOne(QObject* owner) : QObject(owner)
 
 TOnlyOne::~TOnlyOne()
 {
-    delete serveur_;
-    serveur_ = nullptr;
+    ecoute_.reset();
     verrou_.reset();
 }
 
@@ -127,12 +249,30 @@ QString TOnlyOne::NomDeSession()
     return CaracteresSurs(AtomName) + QStringLiteral("-u") + Utilisateur() + QStringLiteral("-") + Affichage();
 }
 
+QString TOnlyOne::DossierDuMarqueur()
+{
+#ifdef Q_OS_UNIX
+    QString raison;
+    return ChoisirLeDossier(&raison);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+#endif
+}
+
 QString TOnlyOne::CheminDuVerrou()
 {
-    QString dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dossier.isEmpty())
-        dossier = QDir::tempPath();
-    return dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock");
+    const QString dossier = DossierDuMarqueur();
+    return dossier.isEmpty() ? QString() : dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock");
+}
+
+QString TOnlyOne::CheminDuSocket()
+{
+#ifdef Q_OS_UNIX
+    const QString dossier = DossierDuMarqueur();
+    return dossier.isEmpty() ? QString() : dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".socket");
+#else
+    return NomDeSession();  // a named pipe, open to this user only
+#endif
 }
 
 void TOnlyOne::CheckOnlyOne()
@@ -140,8 +280,22 @@ void TOnlyOne::CheckOnlyOne()
     const QString titre = QGuiApplication::applicationDisplayName();
     AtomName = QStringLiteral("OnlyOne") + titre.left(LongueurTitreRetenue);
 
-    if (PrendreLeVerrou()) {
-        Ecouter();
+#ifdef Q_OS_UNIX
+    QString raison;
+    const QString dossier = ChoisirLeDossier(&raison);
+    if (dossier.isEmpty()) {
+        // A guard that others could defeat is worse than none: the game runs unguarded.
+        qWarning("Jeu du pendu : pas de dossier privé pour le marqueur d'instance unique (%s) ; "
+                 "le jeu tourne sans lui.",
+                 qUtf8Printable(raison));
+        return;
+    }
+#else
+    const QString dossier = DossierDuMarqueur();
+#endif
+    if (PrendreLeVerrou(dossier)) {
+        if (verrou_)
+            Ecouter();
         return;
     }
     autreInstance_ = true;
@@ -151,10 +305,10 @@ void TOnlyOne::CheckOnlyOne()
 }
 
 // False only when another live instance holds the lock. When the lock cannot be taken at all
-// (no writable folder, a foreign file in the way), this instance runs without a marker.
-bool TOnlyOne::PrendreLeVerrou()
+// (a foreign file in the way), this instance runs without a marker.
+bool TOnlyOne::PrendreLeVerrou(const QString& dossier)
 {
-    const QString chemin = CheminDuVerrou();
+    const QString chemin = dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock");
 #ifdef Q_OS_UNIX
     auto verrou = std::make_unique<Verrou>();
     const QByteArray cheminLocal = QFile::encodeName(chemin);
@@ -162,7 +316,6 @@ bool TOnlyOne::PrendreLeVerrou()
     if (verrou->fd < 0)
         return true;
     struct stat etat {};
-    // In a shared temporary folder another user could have left a file under our name.
     if (::fstat(verrou->fd, &etat) != 0 || etat.st_uid != ::geteuid() || !S_ISREG(etat.st_mode))
         return true;
     int resultat;
@@ -187,41 +340,109 @@ bool TOnlyOne::PrendreLeVerrou()
 
 void TOnlyOne::Ecouter()
 {
-    serveur_ = new QLocalServer(this);
-    serveur_->setSocketOptions(OptionsDuServeur());
-    const QString nom = NomDeSession();
-#ifndef Q_OS_LINUX
-    // We hold the lock, so a socket file of that name can only be left over from a crash.
-    QLocalServer::removeServer(nom);
-#endif
-    if (!serveur_->listen(nom))
+    auto ecoute = std::make_unique<Ecoute>();
+#ifdef Q_OS_UNIX
+    ecoute->chemin = QFile::encodeName(CheminDuSocket());
+    sockaddr_un adresse {};
+    adresse.sun_family = AF_UNIX;
+    if (ecoute->chemin.isEmpty() || static_cast<size_t>(ecoute->chemin.size()) >= sizeof adresse.sun_path) {
+        qWarning("Jeu du pendu : chemin trop long pour le socket d'instance unique (%s).",
+                 ecoute->chemin.constData());
         return;  // no way to be called to the front; the guard itself still works
-    connect(serveur_, &QLocalServer::newConnection, this, &TOnlyOne::LireDemande);
+    }
+    std::memcpy(adresse.sun_path, ecoute->chemin.constData(), static_cast<size_t>(ecoute->chemin.size()));
+    // We hold the lock, so a socket file of that name can only be left over from a killed instance.
+    ::unlink(ecoute->chemin.constData());
+    ecoute->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (ecoute->fd < 0 || ::bind(ecoute->fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0
+        || ::listen(ecoute->fd, ConnexionsMax) != 0)
+        return;
+    ecoute->notificateur = std::make_unique<QSocketNotifier>(ecoute->fd, QSocketNotifier::Read);
+    connect(ecoute->notificateur.get(), &QSocketNotifier::activated, this, &TOnlyOne::Accepter);
+#else
+    ecoute->serveur.setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(CheminDuSocket());
+    if (!ecoute->serveur.listen(CheminDuSocket()))
+        return;
+    connect(&ecoute->serveur, &QLocalServer::newConnection, this, &TOnlyOne::Accepter);
+#endif
+    ecoute_ = std::move(ecoute);
 }
 
-void TOnlyOne::LireDemande()
+void TOnlyOne::Accepter()
 {
-    while (QLocalSocket* client = serveur_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        auto lire = [this, client] {
-            if (!client->canReadLine())
-                return;
-            if (client->readLine(DemandePremierPlan.size() + 1) == DemandePremierPlan)
-                AmenerAuPremierPlan();
-            client->disconnectFromServer();
-        };
-        connect(client, &QLocalSocket::readyRead, this, lire);
-        if (client->bytesAvailable() > 0)
-            lire();
+#ifdef Q_OS_UNIX
+    for (;;) {
+        const int fd = ::accept4(ecoute_->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or memory: the caller stays queued until we can take it.
+                ecoute_->notificateur->setEnabled(false);
+                QTimer::singleShot(PauseApresEchecMs, this, [this] {
+                    if (ecoute_)
+                        ecoute_->notificateur->setEnabled(true);
+                });
+            }
+            return;
+        }
+        if (!DuMemeUtilisateur(fd) || connexions_ >= ConnexionsMax) {
+            ::close(fd);
+            continue;
+        }
+        auto* client = new QLocalSocket(this);
+        if (!client->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete client;
+            continue;
+        }
+        LireDemande(client);
     }
+#else
+    while (QLocalSocket* client = ecoute_->serveur.nextPendingConnection()) {
+        if (connexions_ >= ConnexionsMax) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        LireDemande(client);
+    }
+#endif
+}
+
+// One line, read within a second and within a few dozen bytes; then the caller is hung up on.
+void TOnlyOne::LireDemande(QLocalSocket* client)
+{
+    ++connexions_;
+    connect(client, &QObject::destroyed, this, [this] { --connexions_; });
+    client->setReadBufferSize(DemandeMax);
+    auto raccrocher = [client] {
+        client->abort();
+        client->deleteLater();
+    };
+    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    QTimer::singleShot(InactiviteMaxMs, client, raccrocher);
+    auto recu = std::make_shared<QByteArray>();
+    auto lire = [this, client, recu, raccrocher] {
+        recu->append(client->read(DemandeMax - recu->size()));
+        const qsizetype fin = recu->indexOf('\n');
+        if (fin < 0 && recu->size() < DemandeMax)
+            return;
+        raccrocher();
+        if (recu->left(fin + 1) == DemandePremierPlan)
+            AmenerAuPremierPlan();
+    };
+    connect(client, &QLocalSocket::readyRead, this, lire);
+    if (client->bytesAvailable() > 0)
+        lire();
 }
 
 void TOnlyOne::PrevenirLaPremiere() const
 {
     QLocalSocket socket;
-    socket.setSocketOptions(OptionsDuClient());
     for (int essai = 0; essai < EssaisDeConnexion; ++essai) {
-        socket.connectToServer(NomDeSession());
+        socket.connectToServer(CheminDuSocket());
         if (socket.waitForConnected(AttenteEcritureMs)) {
             socket.write(DemandePremierPlan);
             socket.waitForBytesWritten(AttenteEcritureMs);

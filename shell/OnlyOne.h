@@ -5,13 +5,17 @@
 // crashed or was killed leaves nothing behind; taking it is one atomic step, so two instances
 // started at the same instant cannot both run. A local socket lets a later instance ask the
 // running one to come to the front.
+//
+// Other users of the machine must neither reach nor defeat it: the marker and the socket live in a
+// folder that only the player can enter, the socket hangs up on any other user, and a request is
+// one short line read within a second.
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
-class QLocalServer;
+class QLocalSocket;
 
 // "OnlyOne" followed by the first 20 characters of the application title; written by the guard.
 extern QString AtomName;
@@ -28,10 +32,13 @@ public:
     // and should show nothing.
     bool AutreInstance() const;
 
-    // The session-specific name of the lock file and of the socket, from AtomName.
+    // The session-specific name of the lock file and of the socket, from AtomName and the display.
     static QString NomDeSession();
-    // Where the lock file lies.
+    // The player's private folder for both (created when needed); empty when none can be had.
+    static QString DossierDuMarqueur();
+    // Where the lock file and the socket lie; empty without a private folder.
     static QString CheminDuVerrou();
+    static QString CheminDuSocket();
 
 signals:
     // A later instance asked this one to come to the front (emitted after doing so).
@@ -44,13 +51,16 @@ public slots:
 
 private:
     void CheckOnlyOne();
-    bool PrendreLeVerrou();
+    bool PrendreLeVerrou(const QString& dossier);
     void Ecouter();
+    void Accepter();
+    void LireDemande(QLocalSocket* client);
     void PrevenirLaPremiere() const;
-    void LireDemande();
 
     struct Verrou;
+    struct Ecoute;
     std::unique_ptr<Verrou> verrou_;
-    QLocalServer* serveur_ = nullptr;
+    std::unique_ptr<Ecoute> ecoute_;
+    int connexions_ = 0;
     bool autreInstance_ = false;
 };

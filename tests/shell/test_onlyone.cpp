@@ -1,9 +1,11 @@
 // The single-instance guard: its marker name, one instance per session, a marker that dies with
-// its process, one winner among simultaneous starts, and the call to the front.
+// its process, one winner among simultaneous starts, the call to the front, and other local users
+// who try to reach, stall or defeat it.
 
 #include "OnlyOne.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestOnlyOne : public QObject {
@@ -38,12 +42,29 @@ private slots:
     void lesFenetresModalesRestentDevantLeFond();
     void unProgrammeLanceParLeJeuNeGardePasLeMarqueur();
     void unLienSymboliqueALaPlaceDuVerrouNEstPasSuivi();
+    void lesNomsDUnMemeAffichageNeFontQuUneGarde_data();
+    void lesNomsDUnMemeAffichageNeFontQuUneGarde();
+    void unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan_data();
+    void unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan();
+    void uneLigneSansFinNeFaitPasGrossirLeJeu();
+    void milleConnexionsInactivesNeFermentPasLeServeur();
+    void unAccepteManqueNeLaissePasLeJeuSansServeur();
+    void unAutreUtilisateurNePrendPasLeNomAvantLeJeu();
+    void unDossierDExecutionDouteuxNeMenePasAUnDossierPartage_data();
+    void unDossierDExecutionDouteuxNeMenePasAUnDossierPartage();
+    void sansDossierPriveLeJeuTourneEtDitPourquoi();
     void cleanup();
 
 private:
     // A title of our own per test, so that parallel test runs never meet.
     QString titre_;
     std::vector<qint64> aTuer_;
+    // The player's runtime and cache folders for these tests, private as on a desktop.
+    std::unique_ptr<QTemporaryDir> execution_;
+    std::unique_ptr<QTemporaryDir> cache_;
+    QByteArray maison_;
+    // Why attacks from a second local user cannot be tried here; empty when they can.
+    QString sansSecondUtilisateur_;
 };
 
 namespace {
@@ -63,8 +84,9 @@ struct Aide {
         processus->waitForFinished(5000);
     }
 
-    void lancer(const QString& titre)
+    void lancer(const QString& titre, const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment())
     {
+        processus->setProcessEnvironment(environnement);
         processus->start(QStringLiteral(GARDE_AIDE), {titre});
         QVERIFY(processus->waitForStarted());
         QVERIFY(processus->waitForReadyRead(10000));
@@ -86,6 +108,62 @@ struct Aide {
     }
 };
 
+constexpr int Personne = 65534;  // nobody
+
+// The hostile user's program, run to its end with the event loop turning (the guard under test
+// lives in this process); its output lines.
+QStringList Assaillir(const QStringList& arguments, int* code = nullptr)
+{
+    QProcess assaillant;
+    QSignalSpy fin(&assaillant, &QProcess::finished);
+    assaillant.start(QStringLiteral(ASSAILLANT), arguments);
+    if (!assaillant.waitForStarted() || !fin.wait(60000)) {
+        assaillant.kill();
+        assaillant.waitForFinished();
+        return {QStringLiteral("sans fin")};
+    }
+    if (code)
+        *code = assaillant.exitCode();
+    return QString::fromLocal8Bit(assaillant.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList EnAutreUtilisateur(const QStringList& arguments)
+{
+    return QStringList{QStringLiteral("--uid"), QString::number(Personne)} + arguments;
+}
+
+// A real folder of ours that no one else can enter or write into.
+bool DossierPrive(const QString& dossier)
+{
+    struct stat etat {};
+    return ::lstat(QFile::encodeName(dossier).constData(), &etat) == 0 && S_ISDIR(etat.st_mode)
+           && etat.st_uid == ::geteuid() && (etat.st_mode & 077) == 0;
+}
+
+qint64 MemoireResidenteKo()
+{
+    QFile etat(QStringLiteral("/proc/self/status"));
+    if (!etat.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& ligne : etat.readAll().split('\n'))
+        if (ligne.startsWith("VmRSS:"))
+            return ligne.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Lowers this process's descriptor limit for the life of the object.
+struct LimiteDeDescripteurs {
+    rlimit avant {};
+    explicit LimiteDeDescripteurs(rlim_t limite)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &avant);
+        rlimit nouvelle = avant;
+        nouvelle.rlim_cur = std::min(limite, avant.rlim_cur);
+        ::setrlimit(RLIMIT_NOFILE, &nouvelle);
+    }
+    ~LimiteDeDescripteurs() { ::setrlimit(RLIMIT_NOFILE, &avant); }
+};
+
 }  // namespace
 
 void TestOnlyOne::initTestCase()
@@ -93,6 +171,16 @@ void TestOnlyOne::initTestCase()
     // A session of our own: the tests never meet a game running on the user's desktop.
     qputenv("WAYLAND_DISPLAY", QByteArray());
     qputenv("DISPLAY", "test-onlyone-" + QByteArray::number(::getpid()));
+    execution_ = std::make_unique<QTemporaryDir>();
+    cache_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(execution_->isValid() && cache_->isValid());
+    maison_ = qgetenv("HOME");
+
+    int code = -1;
+    const QStringList sonde = Assaillir(EnAutreUtilisateur({QStringLiteral("sonder")}), &code);
+    if (code != 0)
+        sansSecondUtilisateur_ = QStringLiteral("no second local user here (the tests run as root in CI): ")
+                                 + sonde.join(u' ');
 }
 
 void TestOnlyOne::init()
@@ -100,6 +188,10 @@ void TestOnlyOne::init()
     static int numero = 0;
     titre_ = QStringLiteral("Garde %1 %2").arg(::getpid()).arg(++numero);
     QGuiApplication::setApplicationDisplayName(titre_);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution_->path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_->path()));
+    qputenv("HOME", maison_);
+    QVERIFY(DossierPrive(execution_->path()));
 }
 
 void TestOnlyOne::cleanup()
@@ -107,6 +199,11 @@ void TestOnlyOne::cleanup()
     for (qint64 pid : aTuer_)
         ::kill(static_cast<pid_t>(pid), SIGKILL);
     aTuer_.clear();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution_->path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_->path()));
+    qputenv("HOME", maison_);
+    qputenv("WAYLAND_DISPLAY", QByteArray());
+    qputenv("DISPLAY", "test-onlyone-" + QByteArray::number(::getpid()));
     AtomName = QStringLiteral("OnlyOne") + titre_;
     QFile::remove(TOnlyOne::CheminDuVerrou());
 }
@@ -142,8 +239,9 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
     QTest::addColumn<QByteArray>("x11");
     QTest::addColumn<QString>("session");
     QTest::newRow("X") << QByteArray() << QByteArray(":99") << "_99";
-    QTest::newRow("X distant") << QByteArray() << QByteArray("hote:10.0") << "hote_10.0";
-    QTest::newRow("Wayland l'emporte") << QByteArray("wayland-1") << QByteArray(":0") << "wayland-1";
+    QTest::newRow("X distant, sans son ecran") << QByteArray() << QByteArray("hote:10.0") << "hote_10";
+    QTest::newRow("X l'emporte sur Wayland") << QByteArray("wayland-1") << QByteArray(":0") << "_0";
+    QTest::newRow("Wayland sans X") << QByteArray("wayland-1") << QByteArray() << "wayland-1";
     QTest::newRow("chemin de socket") << QByteArray("/run/user/1000/w 0") << QByteArray() << "_run_user_1000_w_0";
     QTest::newRow("sans affichage") << QByteArray() << QByteArray() << "sans-affichage";
 }
@@ -205,7 +303,15 @@ void TestOnlyOne::uneInstanceTueeNeLaissePasDeMarqueur()
     ::kill(static_cast<pid_t>(tuee.processus->processId()), SIGKILL);
     QVERIFY(tuee.processus->waitForFinished(10000));
     QVERIFY(QFile::exists(TOnlyOne::CheminDuVerrou()));  // the file stays; the lock died with its owner
-    QVERIFY(!TOnlyOne(nullptr).AutreInstance());
+    TOnlyOne suivante(nullptr);
+    QVERIFY(!suivante.AutreInstance());
+    // The killed one's socket file is in the way of nothing: the next start reaches the new game.
+    QSignalSpy appel(&suivante, &TOnlyOne::PremierPlanDemande);
+    Aide seconde;
+    seconde.lancer(titre_);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
 }
 
 void TestOnlyOne::uneInstanceLanceeApresCoupEstRefuseeEtSeTermineSeule()
@@ -350,6 +456,275 @@ void TestOnlyOne::unLienSymboliqueALaPlaceDuVerrouNEstPasSuivi()
     const bool cibleCreee = QFile::exists(cible);
     QFile::remove(verrou);
     QVERIFY(!cibleCreee);
+}
+
+void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde_data()
+{
+    QTest::addColumn<QString>("x11");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<bool>("memeSession");
+    QTest::newRow(":232") << ":232" << "" << true;
+    QTest::newRow(":232.0") << ":232.0" << "" << true;
+    QTest::newRow("unix:232") << "unix:232" << "" << true;
+    QTest::newRow("unix:232.0") << "unix:232.0" << "" << true;
+    QTest::newRow(":232.1, autre ecran du meme serveur") << ":232.1" << "" << true;
+    QTest::newRow(":232 sous Wayland") << ":232" << "wayland-5" << true;
+    QTest::newRow(":233, un autre serveur") << ":233" << "" << false;
+    QTest::newRow("hote:232, un serveur distant") << "hote:232" << "" << false;
+}
+
+void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde()
+{
+    QFETCH(QString, x11);
+    QFETCH(QString, wayland);
+    QFETCH(bool, memeSession);
+    qputenv("DISPLAY", ":232");
+    TOnlyOne premiere(nullptr);
+    QVERIFY(!premiere.AutreInstance());
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("DISPLAY"), x11);
+    environnement.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+    Aide seconde;
+    seconde.lancer(titre_, environnement);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), memeSession ? QByteArray("autre") : QByteArray("premiere"));
+}
+
+void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan_data()
+{
+    QTest::addColumn<bool>("traverser");
+    QTest::newRow("arrete au dossier du joueur") << false;
+    // As if the folder let him in: the game itself must hang up on him.
+    QTest::newRow("admis dans le dossier, raccroche par le jeu") << true;
+}
+
+void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
+{
+    QFETCH(bool, traverser);
+    if (!sansSecondUtilisateur_.isEmpty())
+        QSKIP(qPrintable(sansSecondUtilisateur_));
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+
+    QStringList arguments = EnAutreUtilisateur({QStringLiteral("appeler"), TOnlyOne::CheminDuSocket()});
+    if (traverser)
+        arguments.insert(2, QStringLiteral("--traverser"));
+    const QStringList sortie = Assaillir(arguments);
+    QVERIFY2(!sortie.isEmpty(), "the attacker said nothing");
+    if (traverser)  // reached the game, which hung up, perhaps before the request went out
+        QVERIFY2(sortie.first().startsWith(QStringLiteral("connecte")) && sortie.first().contains(QStringLiteral(" ferme ")),
+                 qPrintable(sortie.join(u' ')));
+    else
+        QVERIFY2(sortie.first().startsWith(QStringLiteral("refuse")), qPrintable(sortie.join(u' ')));
+    QTest::qWait(200);
+    QCOMPARE(appel.count(), 0);
+}
+
+void TestOnlyOne::uneLigneSansFinNeFaitPasGrossirLeJeu()
+{
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    const qint64 avantKo = MemoireResidenteKo();
+
+    constexpr int megaoctets = 256;
+    const QStringList sortie =
+        Assaillir({QStringLiteral("inonder"), TOnlyOne::CheminDuSocket(), QString::number(megaoctets)});
+    const qint64 apresKo = MemoireResidenteKo();
+    QVERIFY2(!sortie.isEmpty(), "the attacker said nothing");
+    const QStringList mots = sortie.first().split(u' ');
+    QCOMPARE(mots.value(0), QStringLiteral("ecrit"));
+    // Hung up on after a few dozen bytes: only what the kernel's socket buffers hold got through.
+    QCOMPARE(mots.value(2), QStringLiteral("coupe"));
+    QVERIFY2(mots.value(1).toLongLong() < 16LL * 1024 * 1024, qPrintable(sortie.first()));
+    QVERIFY2(apresKo - avantKo < 32 * 1024, qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(avantKo).arg(apresKo)));
+    QCOMPARE(appel.count(), 0);
+
+    Aide seconde;
+    seconde.lancer(titre_);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+}
+
+void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
+{
+    // What a desktop session gives a program.
+    LimiteDeDescripteurs limite(1024);
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+
+    const auto descripteursOuverts = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+    };
+    const qsizetype avant = descripteursOuverts();
+    constexpr int nombre = 1100;
+    QProcess assaillant;
+    QSignalSpy fin(&assaillant, &QProcess::finished);
+    assaillant.start(QStringLiteral(ASSAILLANT),
+                     {QStringLiteral("inactives"), TOnlyOne::CheminDuSocket(), QString::number(nombre), "2000"});
+    QVERIFY(assaillant.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(assaillant.canReadLine(), 30000);
+    // While they are all held: the game keeps its descriptors for its own files.
+    const qsizetype pendant = descripteursOuverts();
+    QVERIFY(!fin.isEmpty() || fin.wait(30000));
+    const QStringList sortie = QString::fromLocal8Bit(assaillant.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(sortie.value(0).section(u' ', 0, 1), QStringLiteral("ouvertes %1").arg(nombre));
+    QVERIFY2(pendant - avant <= 16, qPrintable(QStringLiteral("%1 -> %2 descriptors").arg(avant).arg(pendant)));
+    // Each one hung up on, at once past a few, the others after a second of silence.
+    QCOMPARE(sortie.value(1), QStringLiteral("fermees %1").arg(nombre));
+
+    Aide seconde;
+    seconde.lancer(titre_);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+}
+
+void TestOnlyOne::unAccepteManqueNeLaissePasLeJeuSansServeur()
+{
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+
+    QProcess assaillant;
+    QSignalSpy fin(&assaillant, &QProcess::finished);
+    assaillant.start(QStringLiteral(ASSAILLANT), {QStringLiteral("--attendre"), QStringLiteral("300"),
+                                                  QStringLiteral("inactives"), TOnlyOne::CheminDuSocket(),
+                                                  QStringLiteral("1"), QStringLiteral("100")});
+    QVERIFY(assaillant.waitForStarted());
+    {
+        // Out of descriptors: the next one this process opens would be refused.
+        const int libre = ::dup(0);
+        QVERIFY(libre >= 0);
+        ::close(libre);
+        LimiteDeDescripteurs limite(static_cast<rlim_t>(libre));
+        QTest::qWait(800);  // the caller comes and goes while nothing can be accepted
+    }
+    QVERIFY(!fin.isEmpty() || fin.wait(10000));
+
+    Aide seconde;
+    seconde.lancer(titre_);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+}
+
+void TestOnlyOne::unAutreUtilisateurNePrendPasLeNomAvantLeJeu()
+{
+    if (!sansSecondUtilisateur_.isEmpty())
+        QSKIP(qPrintable(sansSecondUtilisateur_));
+    QCOMPARE(Assaillir(EnAutreUtilisateur({QStringLiteral("lien"), TOnlyOne::CheminDuVerrou()})).value(0).left(6),
+             QStringLiteral("refuse"));
+
+    QProcess occupant;
+    QSignalSpy fin(&occupant, &QProcess::finished);
+    occupant.start(QStringLiteral(ASSAILLANT),
+                   EnAutreUtilisateur({QStringLiteral("occuper"), TOnlyOne::CheminDuSocket(), QStringLiteral("4000")}));
+    QVERIFY(occupant.waitForStarted());
+    QSignalSpy parle(&occupant, &QProcess::readyReadStandardOutput);
+    QVERIFY(parle.wait(5000));
+    const QByteArray prise = occupant.readLine().trimmed();
+
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    Aide seconde;
+    seconde.lancer(titre_);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    const bool appelee = appel.wait(5000);
+    QVERIFY(!fin.isEmpty() || fin.wait(10000));
+    const QByteArray appels = occupant.readAll().trimmed();
+    QVERIFY2(prise.startsWith("refuse"), prise.constData());
+    QVERIFY(appelee);
+    QVERIFY2(appels.isEmpty() || appels == "appels 0", appels.constData());  // nobody was misled
+}
+
+void TestOnlyOne::unDossierDExecutionDouteuxNeMenePasAUnDossierPartage_data()
+{
+    QTest::addColumn<QString>("cas");
+    for (const char* cas : {"a un autre utilisateur", "ouvert au groupe", "ouvert a tous", "lien vers un dossier prive",
+                            "un fichier", "absent", "relatif", "non defini"})
+        QTest::newRow(cas) << QString::fromLatin1(cas);
+}
+
+void TestOnlyOne::unDossierDExecutionDouteuxNeMenePasAUnDossierPartage()
+{
+    QFETCH(QString, cas);
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    QVERIFY(QFile::setPermissions(racine.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadOther | QFile::ExeOther));
+    const QString execution = racine.filePath(QStringLiteral("execution"));
+    const QByteArray local = QFile::encodeName(execution);
+    if (cas == "a un autre utilisateur") {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        QVERIFY(::mkdir(local.constData(), 0700) == 0);
+        QVERIFY(::chown(local.constData(), Personne, Personne) == 0);
+    } else if (cas == "ouvert au groupe" || cas == "ouvert a tous") {
+        QVERIFY(::mkdir(local.constData(), 0700) == 0);
+        QVERIFY(::chmod(local.constData(), cas == "ouvert a tous" ? 01777 : 0770) == 0);
+    } else if (cas == "lien vers un dossier prive") {
+        QVERIFY(QFile::link(execution_->path(), execution));
+    } else if (cas == "un fichier") {
+        QFile fichier(execution);
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+    }
+    if (cas == "relatif")
+        qputenv("XDG_RUNTIME_DIR", "execution");
+    else if (cas == "non defini")
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", local);
+
+    const QString verrou = TOnlyOne::CheminDuVerrou();
+    const QString dossier = QFileInfo(verrou).path();
+    QVERIFY2(DossierPrive(dossier), qPrintable(verrou));
+    QVERIFY2(!dossier.startsWith(execution), qPrintable(verrou));
+    // Nor a name another user could take first in a folder everyone writes to, such as /tmp.
+    struct stat parent {};
+    QVERIFY(::stat(QFile::encodeName(QFileInfo(dossier).path()).constData(), &parent) == 0);
+    QVERIFY2((parent.st_mode & 022) == 0, qPrintable(verrou));
+    QCOMPARE(QFileInfo(TOnlyOne::CheminDuSocket()).path(), dossier);
+
+    if (sansSecondUtilisateur_.isEmpty()) {
+        // The other user cannot put anything where the marker and the socket go.
+        const QString lien = Assaillir(EnAutreUtilisateur({QStringLiteral("lien"), verrou})).value(0);
+        QVERIFY2(lien.startsWith(QStringLiteral("refuse")), qPrintable(lien));
+        const QString prise =
+            Assaillir(EnAutreUtilisateur({QStringLiteral("occuper"), TOnlyOne::CheminDuSocket(), "0"})).value(0);
+        QVERIFY2(prise.startsWith(QStringLiteral("refuse")), qPrintable(prise));
+    }
+    TOnlyOne premiere(nullptr);
+    QVERIFY(!premiere.AutreInstance());
+    QVERIFY(TOnlyOne(nullptr).AutreInstance());
+}
+
+void TestOnlyOne::sansDossierPriveLeJeuTourneEtDitPourquoi()
+{
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString fichier = racine.filePath(QStringLiteral("fichier"));
+    QFile bouche(fichier);
+    QVERIFY(bouche.open(QIODevice::WriteOnly));
+    // Nothing can be made under a plain file, not even by root.
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(fichier + QStringLiteral("/cache")));
+    qputenv("HOME", QFile::encodeName(fichier + QStringLiteral("/maison")));
+
+    const QRegularExpression pourquoi(QStringLiteral("pas de dossier privé.*%1/cache").arg(QRegularExpression::escape(fichier)));
+    QTest::ignoreMessage(QtWarningMsg, pourquoi);
+    QTest::ignoreMessage(QtWarningMsg, pourquoi);
+    TOnlyOne premiere(nullptr);
+    TOnlyOne seconde(nullptr);
+    QVERIFY(!premiere.AutreInstance());
+    QVERIFY(!seconde.AutreInstance());  // the game never refuses to start
+    QVERIFY(TOnlyOne::CheminDuVerrou().isEmpty());
 }
 
 QTEST_MAIN(TestOnlyOne)
