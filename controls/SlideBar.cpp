@@ -1,5 +1,7 @@
 #include "SlideBar.h"
 
+#include "Couleurs.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,10 +27,6 @@ constexpr int kMaxThickness = 5;
 constexpr int kTickLength = 2;
 constexpr int kPageDivisor = 10;
 constexpr QPoint kHandHotSpot(6, 16);
-
-const QColor kGray(0x80, 0x80, 0x80);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 // Resource names of the pictures, in TThumbStyle order; each mask is the name followed by "MASK".
 constexpr const char* kThumbNames[] = {"BAR1",    "BAR2",    "BAR3",     "BAR4",     "CIRCLE1",
@@ -207,9 +205,9 @@ int TSlideBar::PositionFromPoint(QPoint point) const
     return static_cast<int>(v);
 }
 
-QColor TSlideBar::DarkPen() const { return m_style == bsLowered ? kGray : kWhite; }
+QColor TSlideBar::DarkPen() const { return m_style == bsLowered ? couleurs::kGris : couleurs::kBlanc; }
 
-QColor TSlideBar::LightPen() const { return m_style == bsLowered ? kWhite : kGray; }
+QColor TSlideBar::LightPen() const { return m_style == bsLowered ? couleurs::kBlanc : couleurs::kGris; }
 
 QColor TSlideBar::ParentColor() const
 {
@@ -254,7 +252,7 @@ void TSlideBar::DrawTrack()
 
     const QRect inside(QPoint(x0 + 1, y0 + 1), QPoint(x1 - 1, y1 - 1));
     if (inside.isValid())
-        painter.fillRect(inside, hasFocus() ? m_focusColor : kSilver);
+        painter.fillRect(inside, hasFocus() ? m_focusColor : couleurs::kArgent);
 
     if (!m_ticks || m_max < m_min)
         return;

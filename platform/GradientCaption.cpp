@@ -18,13 +18,13 @@ constexpr int kMargeFermeture = 3;     // around the close box
 const QString kPoints = QStringLiteral("...");
 
 // The classic raised button edge and face of the close box.
-const QColor kFace(212, 208, 200);
-const QColor kLumiere(255, 255, 255);
-const QColor kOmbre(128, 128, 128);
-const QColor kOmbreSombre(64, 64, 64);
-const QColor kCroix(0, 0, 0);
+constexpr QColor kFace = couleurs3d::BtnFace;
+constexpr QColor kLumiere = couleurs3d::BtnHighlight;
+constexpr QColor kOmbre = couleurs3d::BtnShadow;
+constexpr QColor kOmbreSombre = couleurs3d::DkShadow;
+constexpr QColor kCroix = couleurs::kNoir;
 // Desktops draw an inactive caption's text in a light grey.
-const QColor kTexteInactif(212, 208, 200);
+constexpr QColor kTexteInactif = couleurs3d::InactiveCaptionText;
 
 int Melange(int de, int vers, int i, int n)
 {

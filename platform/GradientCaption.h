@@ -2,9 +2,10 @@
 // The painted title bar of a frameless dialog: a gradient while the window is active, a plain fill
 // otherwise, the caption text on one line cut with "...", and a close box. Dragging it moves the window.
 
-#include <QColor>
 #include <QPoint>
 #include <QWidget>
+
+#include "Couleurs.h"
 
 class QFontMetrics;
 class QPainter;
@@ -16,7 +17,7 @@ public:
 
     void setFormCaption(const QString& texte);
     QString FormCaption() const;
-    void setStartColor(const QColor& couleur);  // default RGB (255, 128, 64)
+    void setStartColor(const QColor& couleur);  // default couleurs::kDebutTitre
     QColor StartColor() const;
     int GradientSteps() const;  // 64
 
@@ -48,7 +49,7 @@ private:
     int LargeurTexte() const;
 
     QString m_texte = QStringLiteral("PendForm");
-    QColor m_debut{255, 128, 64};
+    QColor m_debut = couleurs::kDebutTitre;
     bool m_fermeturePressee = false;  // the close box is held down
     bool m_sourisSurFermeture = false;
     bool m_deplacement = false;       // moving the window by hand

@@ -4,6 +4,7 @@
 //
 //   image1 <repository root> [preview.png]
 
+#include "Couleurs.h"
 #include "Fichiers.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@ namespace {
 constexpr int Largeur = 161;
 constexpr int Hauteur = 84;
 
-const QColor Rose(255, 230, 242);  // the dialog's own colour, so the picture blends in
 const QColor Violet(142, 68, 196);
 const QColor VioletSombre(84, 30, 128);
 const QColor VioletClair(226, 196, 246);
@@ -161,7 +161,7 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
 QImage Dessin()
 {
     QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-    image.fill(Rose);
+    image.fill(couleurs::kFondDialogue);  // the picture blends into the dialog
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
