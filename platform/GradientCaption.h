@@ -2,6 +2,7 @@
 // The painted title bar of a frameless dialog: a gradient while the window is active, a plain fill
 // otherwise, the caption text on one line cut with "...", and a close box. Dragging it moves the window.
 
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 
@@ -43,6 +44,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    struct Bande {
+        int gauche;
+        int largeur;
+        QColor couleur;
+    };
+    // The gradient's bands and the cut text are kept while the width, the colours and the text stay.
+    const QList<Bande>& Bandes() const;
+    void PeindreFond(QPainter& p, bool actif) const;
+    void PeindreFermeture(QPainter& p) const;
     QColor CouleurFin() const;
     QColor CouleurInactive() const;
     QColor CouleurTexte(bool actif) const;
@@ -55,4 +65,10 @@ private:
     bool m_deplacement = false;       // moving the window by hand
     QPoint m_pointeurDepart;
     QPoint m_fenetreDepart;
+
+    mutable QList<Bande> m_bandes;
+    mutable int m_bandesZone = -1;  // the width the bands were made for; -1 when they must be made again
+    mutable QColor m_bandesFin;
+    mutable QString m_texteAffiche;
+    mutable int m_texteLargeur = -1;  // the width the cut text was made for; -1 when it must be made again
 };
