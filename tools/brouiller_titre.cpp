@@ -5,6 +5,7 @@
 #include "Brouillage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
