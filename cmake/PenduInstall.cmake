@@ -12,10 +12,8 @@ if(TARGET jeu-du-pendu)
   set_target_properties(jeu-du-pendu PROPERTIES INSTALL_RPATH "")
   install(TARGETS jeu-du-pendu RUNTIME DESTINATION ${PENDU_INSTALL_DIR} COMPONENT jeu)
 endif()
-file(GLOB PENDU_INSTALL_SERIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/series/*.pdu)
-install(FILES ${PENDU_INSTALL_SERIES} DESTINATION ${PENDU_INSTALL_DIR} COMPONENT jeu)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/help/GibettoDoc.htm DESTINATION ${PENDU_INSTALL_DIR}
-        COMPONENT jeu OPTIONAL)
+install(FILES ${PENDU_SERIES} ${CMAKE_SOURCE_DIR}/resources/help/GibettoDoc.htm
+        DESTINATION ${PENDU_INSTALL_DIR} COMPONENT jeu)
 
 if(UNIX)
   file(RELATIVE_PATH PENDU_LIEN_RELATIF /usr/${CMAKE_INSTALL_BINDIR} /usr/${PENDU_INSTALL_DIR}/jeu-du-pendu)
@@ -28,12 +26,12 @@ if(UNIX)
   " COMPONENT jeu)
 
   install(FILES ${PENDU_DESKTOP_DIR}/fr.brindavel.JeuDuPendu.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT jeu OPTIONAL)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT jeu)
   install(FILES ${PENDU_DESKTOP_DIR}/fr.brindavel.JeuDuPendu.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT jeu OPTIONAL)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT jeu)
   foreach(taille 32 48 64 128)
     install(FILES ${PENDU_DESKTOP_DIR}/icons/hicolor/${taille}x${taille}/apps/fr.brindavel.JeuDuPendu.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${taille}x${taille}/apps COMPONENT jeu OPTIONAL)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${taille}x${taille}/apps COMPONENT jeu)
   endforeach()
 endif()
 

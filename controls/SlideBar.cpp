@@ -3,6 +3,8 @@
 #include "SlideBarAccessible.h"
 
 #include <QAccessible>
+#include "Couleurs.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The thumb pictures live in this static library: register them by hand.
 static void initSlideBarResources()
@@ -38,10 +41,6 @@ constexpr int kMaxThickness = 5;
 constexpr int kTickLength = 2;
 constexpr int kPageDivisor = 10;
 constexpr QPoint kHandHotSpot(6, 16);
-
-const QColor kGray(0x80, 0x80, 0x80);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 // Resource names of the pictures, in TThumbStyle order; each mask is the name followed by "MASK".
 constexpr const char* kThumbNames[] = {"BAR1",    "BAR2",    "BAR3",     "BAR4",     "CIRCLE1",
@@ -159,6 +158,8 @@ void TSlideBar::setTicks(bool ticks)
 
 void TSlideBar::setThumbStyle(TThumbStyle style)
 {
+    if (style < 0 || style >= std::ssize(kThumbNames))
+        return;  // no such picture
     if (style == m_thumbStyle && !m_thumbImage.isNull())
         return;
     m_thumbStyle = style;
@@ -226,9 +227,9 @@ int TSlideBar::PositionFromPoint(QPoint point) const
     return static_cast<int>(v);
 }
 
-QColor TSlideBar::DarkPen() const { return m_style == bsLowered ? kGray : kWhite; }
+QColor TSlideBar::DarkPen() const { return m_style == bsLowered ? couleurs::kGris : couleurs::kBlanc; }
 
-QColor TSlideBar::LightPen() const { return m_style == bsLowered ? kWhite : kGray; }
+QColor TSlideBar::LightPen() const { return m_style == bsLowered ? couleurs::kBlanc : couleurs::kGris; }
 
 QColor TSlideBar::ParentColor() const
 {
@@ -255,13 +256,20 @@ void TSlideBar::FullRepaint()
 
 void TSlideBar::DrawTrack()
 {
+    QPainter painter(&m_surface);
     const QRect box = TrackRect();
+    DrawGroove(painter, box);
+    if (m_ticks && m_max >= m_min)
+        DrawTicks(painter, box);
+}
+
+// The groove: dark top and left edges, light bottom and right ones, the inside in the focus colour.
+void TSlideBar::DrawGroove(QPainter& painter, const QRect& box) const
+{
     const int x0 = box.left();
     const int y0 = box.top();
     const int x1 = box.right();
     const int y1 = box.bottom();
-
-    QPainter painter(&m_surface);
     Pen pen(painter);
     pen.setColor(DarkPen());
     pen.moveTo(x1, y0);
@@ -273,10 +281,12 @@ void TSlideBar::DrawTrack()
 
     const QRect inside(QPoint(x0 + 1, y0 + 1), QPoint(x1 - 1, y1 - 1));
     if (inside.isValid())
-        painter.fillRect(inside, hasFocus() ? m_focusColor : kSilver);
+        painter.fillRect(inside, hasFocus() ? m_focusColor : couleurs::kArgent);
+}
 
-    if (!m_ticks || m_max < m_min)
-        return;
+// One mark per value below Max, then Max's own mark, above a horizontal groove or left of a vertical one.
+void TSlideBar::DrawTicks(QPainter& painter, const QRect& box) const
+{
     const long long span = Span();
     const bool vertical = IsVertical();
     const int room = vertical ? height() - m_thumbImage.height() : width() - m_thumbImage.width();
@@ -284,29 +294,28 @@ void TSlideBar::DrawTrack()
     // The product is taken in extended precision, as for the thumb's place: rounding it to a double
     // first can lift a value just under a whole number onto it.
     auto place = [ratio](long long i) { return static_cast<int>(std::trunc(static_cast<long double>(i) * ratio)); };
-    // A mark at a place along the axis: a column from x when horizontal, a row from y when vertical.
-    auto mark = [&](int at) {
+    // A mark at a place along the axis: a dark stroke and a light one beside it, away from the groove.
+    Pen pen(painter);
+    const int edge = vertical ? box.left() : box.top();
+    auto stroke = [&](const QColor& colour, int at) {
+        pen.setColor(colour);
         if (vertical) {
-            pen.setColor(DarkPen());
-            pen.moveTo(x0, at);
-            pen.lineTo(x0 - kTickLength, at);
-            pen.setColor(LightPen());
-            pen.moveTo(x0, at + 1);
-            pen.lineTo(x0 - kTickLength, at + 1);
+            pen.moveTo(edge, at);
+            pen.lineTo(edge - kTickLength, at);
         } else {
-            pen.setColor(DarkPen());
-            pen.moveTo(at, y0);
-            pen.lineTo(at, y0 - kTickLength);
-            pen.setColor(LightPen());
-            pen.moveTo(at + 1, y0);
-            pen.lineTo(at + 1, y0 - kTickLength);
+            pen.moveTo(at, edge);
+            pen.lineTo(at, edge - kTickLength);
         }
     };
-    auto tick = [&](int offset) { mark(vertical ? y1 - offset - 1 : x0 + offset); };
-    // One mark per value below Max, then Max's own mark. When the values outnumber the pixels,
-    // consecutive marks are at most one pixel apart, so every offset between the first and the last
-    // is hit, in the same order: drawing each pixel once gives the same picture without a loop over
-    // a huge range. A bar shorter than its thumb has a negative ratio and its offsets run backwards.
+    auto mark = [&](int at) {
+        stroke(DarkPen(), at);
+        stroke(LightPen(), at + 1);
+    };
+    auto tick = [&](int offset) { mark(vertical ? box.bottom() - offset - 1 : box.left() + offset); };
+    // When the values outnumber the pixels, consecutive marks are at most one pixel apart, so every
+    // offset between the first and the last is hit, in the same order: drawing each pixel once gives
+    // the same picture without a loop over a huge range. A bar shorter than its thumb has a negative
+    // ratio and its offsets run backwards.
     if (span > 0 && std::abs(ratio) <= 1.0) {
         const int last = place(span - 1);
         const int step = last < 0 ? -1 : 1;
@@ -316,7 +325,7 @@ void TSlideBar::DrawTrack()
         for (long long i = 0; i < span; ++i)
             tick(place(i));
     }
-    mark(vertical ? y0 : x1 - 1);
+    mark(vertical ? box.top() : box.right() - 1);
 }
 
 void TSlideBar::CalcThumbRect()

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 class TSlideBar : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +43,7 @@ public:
     int Thickness() const;
     void setThickness(int epaisseur);  // 1 ... 5 only
     TThumbStyle ThumbStyle() const;
-    void setThumbStyle(TThumbStyle style);
+    void setThumbStyle(TThumbStyle style);  // a value outside the enumeration is ignored
     bool Ticks() const;
     void setTicks(bool ticks);
 
@@ -75,6 +77,8 @@ private:
     void RestoreThumbBack();
     void DrawThumb();
     void DrawTrack();
+    void DrawGroove(QPainter& painter, const QRect& box) const;
+    void DrawTicks(QPainter& painter, const QRect& box) const;
     QColor DarkPen() const;
     QColor LightPen() const;
     QColor ParentColor() const;

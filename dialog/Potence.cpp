@@ -1,9 +1,9 @@
 #include "Potence.h"
 
 #include "Bevel.h"
+#include "Couleurs.h"
 #include "Shape.h"
 
-#include <QRgb>
 #include <QWidget>
 
 namespace {
@@ -11,49 +11,50 @@ namespace {
 constexpr QRect CadreBevel1(17, 36, 172, 247);
 
 // Colours of the drawing.
-constexpr QRgb Planche = qRgb(234, 234, 255);
-constexpr QRgb Rouge = qRgb(255, 0, 0);
-constexpr QRgb Noir = qRgb(0, 0, 0);
-constexpr QRgb Chair = qRgb(255, 210, 255);
-constexpr QRgb ChairContour = qRgb(255, 149, 149);
-constexpr QRgb Gibet = qRgb(196, 0, 0);
-constexpr QRgb Corde = qRgb(179, 179, 0);
-constexpr QRgb CordeContour = qRgb(204, 204, 0);
-constexpr QRgb Pied = qRgb(232, 232, 0);
-constexpr QRgb PiedContour = qRgb(128, 128, 64);
-constexpr QRgb Jambe = qRgb(0, 0, 185);
+constexpr QColor Planche(234, 234, 255);
+constexpr QColor Rouge = couleurs::kRouge;
+constexpr QColor Noir = couleurs::kNoir;
+constexpr QColor Chair(255, 210, 255);
+constexpr QColor ChairContour(255, 149, 149);
+constexpr QColor Gibet(196, 0, 0);
+constexpr QColor Corde(179, 179, 0);
+constexpr QColor CordeContour(204, 204, 0);
+constexpr QColor Pied(232, 232, 0);
+constexpr QColor PiedContour(128, 128, 64);
+constexpr QColor Jambe(0, 0, 185);
 
 struct Forme {
     int numero;  // ShapeN
     TShape::TShapeType genre;
     QRect boite;
-    QRgb fond;
+    QColor fond;
     TShape::TBrushStyle hachure;
-    QRgb trait;
+    QColor trait;
     int largeurTrait;
+    const char* nom;  // UTF-8
 };
 
 using S = TShape;
 
 // In stacking order, from the bottom up.
 constexpr Forme Formes[] = {
-    {1, S::stRectangle, QRect(20, 39, 165, 241), Planche, S::bsSolid, Rouge, 1},          // drawing board
-    {12, S::stEllipse, QRect(87, 165, 9, 13), Chair, S::bsSolid, ChairContour, 1},        // left hand
-    {3, S::stRectangle, QRect(36, 64, 17, 191), Gibet, S::bsSolid, Noir, 1},              // gallows post
-    {5, S::stRectangle, QRect(112, 64, 4, 34), Corde, S::bsSolid, CordeContour, 1},       // rope
-    {6, S::stCircle, QRect(101, 99, 25, 21), Chair, S::bsSolid, ChairContour, 1},         // head
-    {7, S::stRoundRect, QRect(97, 121, 34, 41), Rouge, S::bsDiagCross, Rouge, 2},         // body
-    {2, S::stRectangle, QRect(24, 254, 45, 17), Gibet, S::bsSolid, Noir, 1},              // gallows base
-    {13, S::stEllipse, QRect(131, 164, 9, 13), Chair, S::bsSolid, ChairContour, 1},       // right hand
-    {14, S::stEllipse, QRect(92, 199, 22, 14), Pied, S::bsSolid, PiedContour, 2},         // left foot
-    {15, S::stEllipse, QRect(115, 197, 22, 14), Pied, S::bsSolid, PiedContour, 2},        // right foot
-    {8, S::stRoundRect, QRect(90, 124, 9, 44), Rouge, S::bsDiagCross, Rouge, 2},          // left arm
-    {9, S::stRoundRect, QRect(129, 123, 9, 43), Rouge, S::bsDiagCross, Rouge, 2},         // right arm
-    {11, S::stRoundRect, QRect(115, 161, 13, 41), Jambe, S::bsSolid, Noir, 1},            // right leg
-    {10, S::stRoundRect, QRect(100, 161, 13, 41), Jambe, S::bsSolid, Noir, 1},            // left leg
-    {4, S::stRectangle, QRect(25, 52, 129, 13), Gibet, S::bsSolid, Noir, 1},              // gallows beam
+    {1, S::stRectangle, QRect(20, 39, 165, 241), Planche, S::bsSolid, Rouge, 1, "planche à dessin"},
+    {12, S::stEllipse, QRect(87, 165, 9, 13), Chair, S::bsSolid, ChairContour, 1, "main gauche"},
+    {3, S::stRectangle, QRect(36, 64, 17, 191), Gibet, S::bsSolid, Noir, 1, "poteau de la potence"},
+    {5, S::stRectangle, QRect(112, 64, 4, 34), Corde, S::bsSolid, CordeContour, 1, "corde"},
+    {6, S::stCircle, QRect(101, 99, 25, 21), Chair, S::bsSolid, ChairContour, 1, "tête"},
+    {7, S::stRoundRect, QRect(97, 121, 34, 41), Rouge, S::bsDiagCross, Rouge, 2, "corps"},
+    {2, S::stRectangle, QRect(24, 254, 45, 17), Gibet, S::bsSolid, Noir, 1, "socle de la potence"},
+    {13, S::stEllipse, QRect(131, 164, 9, 13), Chair, S::bsSolid, ChairContour, 1, "main droite"},
+    {14, S::stEllipse, QRect(92, 199, 22, 14), Pied, S::bsSolid, PiedContour, 2, "pied gauche"},
+    {15, S::stEllipse, QRect(115, 197, 22, 14), Pied, S::bsSolid, PiedContour, 2, "pied droit"},
+    {8, S::stRoundRect, QRect(90, 124, 9, 44), Rouge, S::bsDiagCross, Rouge, 2, "bras gauche"},
+    {9, S::stRoundRect, QRect(129, 123, 9, 43), Rouge, S::bsDiagCross, Rouge, 2, "bras droit"},
+    {11, S::stRoundRect, QRect(115, 161, 13, 41), Jambe, S::bsSolid, Noir, 1, "jambe droite"},
+    {10, S::stRoundRect, QRect(100, 161, 13, 41), Jambe, S::bsSolid, Noir, 1, "jambe gauche"},
+    {4, S::stRectangle, QRect(25, 52, 129, 13), Gibet, S::bsSolid, Noir, 1, "traverse de la potence"},
 };
-static_assert(std::size(Formes) == 15);
+static_assert(std::size(Formes) == pendu::kNombreFormes);
 
 }  // namespace
 
@@ -70,8 +71,8 @@ Potence::Potence(QWidget* surface)
         auto* shape = new TShape(surface);
         shape->setObjectName(QStringLiteral("Shape%1").arg(f.numero));
         shape->setShape(f.genre);
-        shape->setBrush(QColor(f.fond), f.hachure);
-        shape->setPen(QColor(f.trait), f.largeurTrait);
+        shape->setBrush(f.fond, f.hachure);
+        shape->setPen(f.trait, f.largeurTrait);
         shape->setGeometry(f.boite);
         shape->setVisible(f.numero == 1);
         shapes_[static_cast<std::size_t>(f.numero - 1)] = shape;
@@ -82,6 +83,14 @@ Potence::Potence(QWidget* surface)
     for (auto it = pile.rbegin(); it != pile.rend(); ++it)
         (*it)->lower();
     bevel_->lower();
+}
+
+QString Potence::Nom(int numero)
+{
+    for (const Forme& f : Formes)
+        if (f.numero == numero)
+            return QString::fromUtf8(f.nom);
+    return {};
 }
 
 TShape* Potence::Shape(int numero) const

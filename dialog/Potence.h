@@ -3,6 +3,9 @@
 
 #include <array>
 
+#include "Partie.h"
+
+class QString;
 class QWidget;
 class TBevel;
 class TShape;
@@ -15,6 +18,7 @@ public:
 
     TBevel* Bevel1() const { return bevel_; }
     TShape* Shape(int numero) const;  // 1 ... 15
+    static QString Nom(int numero);   // the part of the drawing, as a screen reader says it
     void Montrer(int numero);
     // Hides every shape of the surface whose name is not "Shape1".
     void CacheShapes();
@@ -22,5 +26,5 @@ public:
 private:
     QWidget* surface_;
     TBevel* bevel_ = nullptr;
-    std::array<TShape*, 15> shapes_{};
+    std::array<TShape*, pendu::kNombreFormes> shapes_{};
 };

@@ -16,6 +16,7 @@
 #include "Bevel.h"
 #include "Brouillage.h"
 #include "ChampMot.h"
+#include "Couleurs.h"
 #include "FileListBox.h"
 #include "Glyphes.h"
 #include "GradientCaption.h"
@@ -31,18 +32,18 @@
 
 namespace {
 
-const QColor kFondDialogue(255, 230, 242);
+using couleurs::kFondDialogue;
 const QColor kFondLien(255, 143, 32);
 const QColor kTexteLien(0, 0, 128);        // clNavy
-const QColor kRouge(255, 0, 0);            // clRed
+using couleurs::kRouge;
 const QColor kJaune(255, 255, 0);          // clYellow
 const QColor kVert(0, 128, 0);             // clGreen
-const QColor kBlanc(255, 255, 255);        // clWhite
+using couleurs::kBlanc;
 const QColor kLettreActive(255, 255, 204);
-const QColor kFondPanneaux(206, 103, 0);
+using couleurs::kFondPanneaux;
 const QColor kFondChoix(214, 214, 228);
 const QColor kFondFichiers(242, 242, 249);
-const QColor kDebutTitre(255, 128, 64);
+using couleurs::kDebutTitre;
 
 constexpr int kIntervalleAvis = 2500;
 
@@ -81,13 +82,6 @@ void Colorer(QWidget* controle, QPalette::ColorRole role, const QColor& couleur)
     palette.setColor(role, couleur);
     controle->setPalette(palette);
 }
-
-const char* const kPartiesDessin[] = {
-    "planche à dessin",  "socle de la potence", "poteau de la potence", "traverse de la potence",
-    "corde",             "tête",                "corps",                "bras gauche",
-    "bras droit",        "jambe gauche",        "jambe droite",         "main gauche",
-    "main droite",       "pied gauche",         "pied droit",
-};
 
 QString Erreurs(int n)
 {
@@ -221,7 +215,7 @@ void TPendForm::MettreEnForme()
     }
 
     TSlideBar* barre = ui_->SlideBar1;
-    barre->setMax(3);
+    barre->setMax(pendu::kNiveauMax);
     barre->setLabels({QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"), QStringLiteral("Niveau 3")});
     barre->setThumbStyle(TSlideBar::tsSquare1);
     barre->setFocusColor(kRouge);
@@ -457,7 +451,7 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
     bool accepte = octets.has_value() && !octets->empty();
     if (accepte)
         for (const char octet : *octets)
-            accepte = accepte && static_cast<unsigned char>(octet) >= 32;
+            accepte = accepte && static_cast<unsigned char>(octet) >= pendu::kPremierCodeTapable;
     if (!accepte) {
         plateforme_->Beep();
         return true;
@@ -651,12 +645,12 @@ void TPendForm::DecrirePourLecteurs()
     const int erreurs = partie_.NbErreurs;
     decrire(potence_->Bevel1(), QStringLiteral("Cadre du dessin"),
             QStringLiteral("Cadre enfoncé autour du dessin du pendu"));
-    for (int numero = 1; numero <= 15; ++numero) {
+    for (int numero = 1; numero <= pendu::kNombreFormes; ++numero) {
         QWidget* forme = potence_->Shape(numero);
         if (numero == 1)
             decrire(forme, QStringLiteral("Potence : %1 sur %2").arg(Erreurs(erreurs)).arg(pendu::ErreursMax(niveau)),
                     QStringLiteral("Dessin du pendu, complété à chaque erreur"));
         else
-            decrire(forme, QString::fromUtf8(kPartiesDessin[numero - 1]), QStringLiteral("Partie du dessin du pendu"));
+            decrire(forme, Potence::Nom(numero), QStringLiteral("Partie du dessin du pendu"));
     }
 }

@@ -7,7 +7,7 @@ QValidator::State ValidateurLettre::validate(QString& texte, int& position) cons
     if (texte.isEmpty())
         return Acceptable;
     const std::optional<pendu::Texte> octets = DepuisQString(texte);
-    if (!octets || octets->size() != 1 || static_cast<unsigned char>(octets->front()) < 32)
+    if (!octets || octets->size() != 1 || static_cast<unsigned char>(octets->front()) < pendu::kPremierCodeTapable)
         return Invalid;
     texte = VersQString(pendu::Majuscules(*octets));
     position = std::min(position, static_cast<int>(texte.size()));

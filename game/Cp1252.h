@@ -11,6 +11,8 @@ using Texte = std::string;  // Windows-1252 bytes
 
 inline constexpr char Puce = '\x95';       // hides a character not found yet
 inline constexpr char Substitut = '\x1A';  // stands for a character Windows-1252 lacks
+// The codes below it are control characters: no player can type them.
+inline constexpr unsigned char kPremierCodeTapable = 32;
 
 // Code point of a Windows-1252 byte (the five undefined bytes map to U+0081 ... like the C1 controls).
 char32_t VersUnicode(unsigned char octet);

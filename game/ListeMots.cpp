@@ -22,8 +22,12 @@ static_assert(TailleMaxSerie <= UINT32_MAX, "entry offsets are 32-bit");
 
 namespace {
 
+// Entries per word of the live bits, and so per block of the Fenwick tree.
+constexpr std::size_t kEntreesParMot = 64;
+
 // A series file is cut in blocks of 64 bytes, each described by bit masks (bit i: byte i of the
 // block): a branch per byte, or a mispredicted one per line, would cost more than reading the file.
+constexpr std::size_t kTailleBloc = 64;
 struct Masques {
     std::uint64_t cr = 0, lf = 0, nul = 0, haut = 0;  // CR, LF, NUL, byte >= 0x80
 };
@@ -49,7 +53,7 @@ struct Masques {
     Lire16(p, 32, m);
     Lire16(p, 48, m);
 #else
-    for (int i = 0; i < 64; ++i) {
+    for (std::size_t i = 0; i < kTailleBloc; ++i) {
         const auto o = static_cast<unsigned char>(p[i]);
         m.cr |= std::uint64_t{o == '\r'} << i;
         m.lf |= std::uint64_t{o == '\n'} << i;
@@ -74,17 +78,17 @@ template <class F>
 void ParcourirBlocs(std::string_view s, F&& f) {
     const std::size_t n = s.size();
     std::uint64_t retenueCR = 0;  // the previous block ended with a CR
-    char dernier[64];
-    for (std::size_t base = 0; base < n; base += 64) {
+    char dernier[kTailleBloc];
+    for (std::size_t base = 0; base < n; base += kTailleBloc) {
         const char* bloc = s.data() + base;
-        if (n - base < 64) {
+        if (n - base < kTailleBloc) {
             std::memset(dernier, 0, sizeof dernier);
             std::memcpy(dernier, bloc, n - base);
             bloc = dernier;
         }
         const Masques m = LireBloc(bloc);
         const std::uint64_t lfDeCrLf = m.lf & ((m.cr << 1) | retenueCR);
-        retenueCR = m.cr >> 63;
+        retenueCR = m.cr >> (kTailleBloc - 1);
         if (!f(base, m, (m.cr | m.lf) & ~lfDeCrLf, lfDeCrLf)) return;
     }
 }
@@ -225,8 +229,8 @@ Texte ListeMots::Item(int index) const {
 void ListeMots::Delete(int index) {
     Verifier(index);
     const std::size_t pos = Trouver(index);
-    vivants_[pos / 64] &= ~(std::uint64_t{1} << (pos % 64));
-    for (std::size_t i = pos / 64 + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
+    vivants_[pos / kEntreesParMot] &= ~(std::uint64_t{1} << (pos % kEntreesParMot));
+    for (std::size_t i = pos / kEntreesParMot + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
     --count_;
 }
 
@@ -250,9 +254,9 @@ void ListeMots::Clear() { Remplacer(nullptr, nullptr, 0); }
 
 void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre) {
     if (nombre > static_cast<std::size_t>(INT_MAX)) throw std::length_error("ListeMots: trop d'entrees");
-    const std::size_t blocs = (nombre + 63) / 64;
+    const std::size_t blocs = (nombre + kEntreesParMot - 1) / kEntreesParMot;
     std::vector<std::uint64_t> vivants(blocs, ~std::uint64_t{0});
-    if (nombre % 64 != 0) vivants.back() = (std::uint64_t{1} << (nombre % 64)) - 1;
+    if (nombre % kEntreesParMot != 0) vivants.back() = (std::uint64_t{1} << (nombre % kEntreesParMot)) - 1;
     std::vector<int> arbre(blocs + 1);
     for (std::size_t i = 1; i <= blocs; ++i) {
         arbre[i] += static_cast<int>(CompterBits(vivants[i - 1]));
@@ -279,7 +283,7 @@ std::size_t ListeMots::Trouver(int index) const {
     }
     std::uint64_t bits = vivants_[bloc];
     for (; reste > 1; --reste) bits &= bits - 1;
-    return bloc * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    return bloc * kEntreesParMot + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin) {
@@ -303,7 +307,7 @@ std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin
 
 Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
     Texte texte = DepuisUtf8(chemin.native());
-    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < kPremierCodeTapable; }, '?');
     return "Impossible d'ouvrir le fichier " + texte + ".";
 }
 

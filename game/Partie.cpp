@@ -24,7 +24,7 @@ std::span<const int> Ligne(const int (&ligne)[N]) {
 
 bool Jouable(const Texte& mot) {
     return !mot.empty() &&
-           std::none_of(mot.begin(), mot.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+           std::none_of(mot.begin(), mot.end(), [](char c) { return static_cast<unsigned char>(c) < kPremierCodeTapable; });
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
     }
     LettresJouees.fill(false);
     NbErreurs = 0;
-    commune_.Niveau = std::clamp(niveau, 1, 3);
+    commune_.Niveau = std::clamp(niveau, 1, kNiveauMax);
     LongueurMot = static_cast<std::int32_t>(std::min<std::size_t>(MotATrouver.size(), INT32_MAX));
     ValeurMot = Saturer(std::int64_t{LongueurMot} * 2);
     MotAffiche.assign(MotATrouver.size(), Puce);
@@ -88,8 +88,8 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
 
 Proposition Partie::Proposer(unsigned char c) {
     Proposition p;
-    if (!enCours_ || c < 32) return p;
-    bool& jouee = LettresJouees[c - 32];
+    if (!enCours_ || c < kPremierCodeTapable) return p;
+    bool& jouee = LettresJouees[c - kPremierCodeTapable];
     if (jouee) {
         p.issue = Proposition::Issue::DejaEssayee;
         p.bips = 1;

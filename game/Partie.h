@@ -14,6 +14,9 @@ namespace pendu {
 
 class ListeMots;
 
+inline constexpr std::int32_t kNiveauMax = 3;  // levels run from 1
+inline constexpr int kNombreFormes = 15;        // the gallows drawing's shapes, numbered from 1
+
 // Level table: misses that lose a game, and the shapes (2 ... 15) shown when NbErreurs reaches n.
 // Outside levels 1 to 3, and outside misses 1 to ErreursMax, the table gives 0 and no shape.
 std::int32_t ErreursMax(std::int32_t niveau);
@@ -68,7 +71,7 @@ public:
 
     Texte MotATrouver;
     Texte MotAffiche;
-    std::array<bool, 224> LettresJouees{};  // flag index = code - 32
+    std::array<bool, 256 - kPremierCodeTapable> LettresJouees{};  // flag index = code - kPremierCodeTapable
     std::int32_t NbErreurs = 0;
     std::int32_t LongueurMot = 0;
     std::int32_t ValeurMot = 0;

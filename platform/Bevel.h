@@ -1,19 +1,11 @@
 #pragma once
 // Stand-in for the toolkit's bevel: a lowered or raised 1-px box.
 
-#include <QColor>
 #include <QWidget>
 
-class QPainter;
+#include "Couleurs.h"
 
-// The classic Windows 3D colours (Windows 2000 scheme), fixed so that pictures are the same on every desktop.
-namespace couleurs3d {
-inline const QColor BtnShadow(128, 128, 128);      // clBtnShadow
-inline const QColor BtnHighlight(255, 255, 255);   // clBtnHighlight
-inline const QColor DkShadow(64, 64, 64);          // cl3DDkShadow
-inline const QColor Light(212, 208, 200);          // cl3DLight
-inline const QColor BtnFace(212, 208, 200);        // clBtnFace
-}  // namespace couleurs3d
+class QPainter;
 
 class TBevel : public QWidget {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "Glyphes.h"
 
+#include "Couleurs.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -7,9 +9,9 @@
 
 namespace {
 
-const QColor kNoir(0, 0, 0);
-const QColor kBlanc(255, 255, 255);
-const QColor kPli(192, 192, 192);
+using couleurs::kBlanc;
+using couleurs::kNoir;
+constexpr QColor kPli = couleurs::kArgent;
 
 struct CouleursPorte {
     QColor cadre, ouverture, battant, reflet, trait;

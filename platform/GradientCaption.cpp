@@ -19,13 +19,13 @@ constexpr int kMargeFermeture = 3;     // around the close box
 const QString kPoints = QStringLiteral("...");
 
 // The classic raised button edge and face of the close box.
-const QColor kFace(212, 208, 200);
-const QColor kLumiere(255, 255, 255);
-const QColor kOmbre(128, 128, 128);
-const QColor kOmbreSombre(64, 64, 64);
-const QColor kCroix(0, 0, 0);
+constexpr QColor kFace = couleurs3d::BtnFace;
+constexpr QColor kLumiere = couleurs3d::BtnHighlight;
+constexpr QColor kOmbre = couleurs3d::BtnShadow;
+constexpr QColor kOmbreSombre = couleurs3d::DkShadow;
+constexpr QColor kCroix = couleurs::kNoir;
 // Desktops draw an inactive caption's text in a light grey.
-const QColor kTexteInactif(212, 208, 200);
+constexpr QColor kTexteInactif = couleurs3d::InactiveCaptionText;
 
 int Melange(int de, int vers, int i, int n)
 {
@@ -70,6 +70,7 @@ QAbstractButton* TGradientCaption::BoutonFermeture() const
 void TGradientCaption::setFormCaption(const QString& texte)
 {
     m_texte = texte;
+    m_texteLargeur = -1;
     update();
 }
 
@@ -81,6 +82,7 @@ QString TGradientCaption::FormCaption() const
 void TGradientCaption::setStartColor(const QColor& couleur)
 {
     m_debut = couleur;
+    m_bandesZone = -1;
     update();
 }
 
@@ -134,7 +136,33 @@ QString TGradientCaption::Couper(const QString& texte, const QFontMetrics& metri
 
 QString TGradientCaption::TexteAffiche() const
 {
-    return Couper(m_texte, QFontMetrics(PoliceTitre()), LargeurTexte());
+    const int largeur = LargeurTexte();
+    if (largeur != m_texteLargeur) {
+        m_texteAffiche = Couper(m_texte, QFontMetrics(PoliceTitre()), largeur);
+        m_texteLargeur = largeur;
+    }
+    return m_texteAffiche;
+}
+
+// 64 bands from the start colour to the end colour, up to the close box; the last band is the end colour.
+const QList<TGradientCaption::Bande>& TGradientCaption::Bandes() const
+{
+    const int zone = RectangleFermeture().left();
+    const QColor fin = CouleurFin();
+    if (zone == m_bandesZone && fin == m_bandesFin)
+        return m_bandes;
+    m_bandes.clear();
+    for (int i = 0; i < kEtapes; ++i) {
+        const int gauche = zone * i / kEtapes;
+        const int droite = zone * (i + 1) / kEtapes;
+        m_bandes.append({gauche, droite - gauche,
+                         QColor(Melange(m_debut.red(), fin.red(), i, kEtapes - 1),
+                                Melange(m_debut.green(), fin.green(), i, kEtapes - 1),
+                                Melange(m_debut.blue(), fin.blue(), i, kEtapes - 1))});
+    }
+    m_bandesZone = zone;
+    m_bandesFin = fin;
+    return m_bandes;
 }
 
 // Qt's palette has no caption roles: the selection colour (Highlight) is the desktop's accent colour
@@ -159,34 +187,32 @@ void TGradientCaption::PaintOn(QPainter& p, bool actif) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRect fermeture = RectangleFermeture();
-    const int largeurFond = width();
-    if (actif) {
-        // 64 bands from the start colour to the end colour; the last band is the end colour.
-        const QColor fin = CouleurFin();
-        const int zone = fermeture.left();  // the gradient runs up to the close box
-        for (int i = 0; i < kEtapes; ++i) {
-            const int gauche = zone * i / kEtapes;
-            const int droite = zone * (i + 1) / kEtapes;
-            const QColor bande(Melange(m_debut.red(), fin.red(), i, kEtapes - 1),
-                               Melange(m_debut.green(), fin.green(), i, kEtapes - 1),
-                               Melange(m_debut.blue(), fin.blue(), i, kEtapes - 1));
-            p.fillRect(gauche, 0, droite - gauche, kHauteur, bande);
-        }
-        p.fillRect(zone, 0, largeurFond - zone, kHauteur, fin);
-    } else {
-        p.fillRect(0, 0, largeurFond, kHauteur, CouleurInactive());
-    }
-
-    const QString texte = TexteAffiche();
+    PeindreFond(p, actif);
     p.setFont(PoliceTitre());
     p.setPen(CouleurTexte(actif));
     p.drawText(QRect(kMargeTexte, 0, LargeurTexte(), kHauteur), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               texte);
+               TexteAffiche());
+    PeindreFermeture(p);
+    p.restore();
+}
 
-    // The close box: a raised (or, while held, sunken) square with a cross.
+void TGradientCaption::PeindreFond(QPainter& p, bool actif) const
+{
+    if (!actif) {
+        p.fillRect(0, 0, width(), kHauteur, CouleurInactive());
+        return;
+    }
+    for (const Bande& bande : Bandes())
+        p.fillRect(bande.gauche, 0, bande.largeur, kHauteur, bande.couleur);
+    const int zone = RectangleFermeture().left();  // the gradient runs up to the close box
+    p.fillRect(zone, 0, width() - zone, kHauteur, CouleurFin());
+}
+
+// A raised (or, while held, sunken) square with a cross.
+void TGradientCaption::PeindreFermeture(QPainter& p) const
+{
     const bool enfonce = m_fermeturePressee && m_sourisSurFermeture;
-    const QRect& b = fermeture;
+    const QRect b = RectangleFermeture();
     p.fillRect(b, kFace);
     const QColor hautExt = enfonce ? kOmbreSombre : kLumiere;
     const QColor basExt = enfonce ? kLumiere : kOmbreSombre;
@@ -209,7 +235,6 @@ void TGradientCaption::PaintOn(QPainter& p, bool actif) const
         p.fillRect(x0 + k, y0 + k, 2, 1, kCroix);
         p.fillRect(x0 + 6 - k, y0 + k, 2, 1, kCroix);
     }
-    p.restore();
 }
 
 void TGradientCaption::paintEvent(QPaintEvent*)
@@ -220,6 +245,8 @@ void TGradientCaption::paintEvent(QPaintEvent*)
 
 void TGradientCaption::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationFontChange)
+        m_texteLargeur = -1;  // the title font may have changed
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::PaletteChange)
         update();
     QWidget::changeEvent(event);

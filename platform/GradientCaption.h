@@ -2,11 +2,13 @@
 // The painted title bar of a frameless dialog: a gradient while the window is active, a plain fill
 // otherwise, the caption text on one line cut with "...", and a close box. Dragging it moves the window.
 
-#include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 
 class QAbstractButton;
+#include "Couleurs.h"
+
 class QFontMetrics;
 class QPainter;
 
@@ -17,7 +19,7 @@ public:
 
     void setFormCaption(const QString& texte);
     QString FormCaption() const;
-    void setStartColor(const QColor& couleur);  // default RGB (255, 128, 64)
+    void setStartColor(const QColor& couleur);  // default couleurs::kDebutTitre
     QColor StartColor() const;
     int GradientSteps() const;  // 64
 
@@ -46,17 +48,32 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    struct Bande {
+        int gauche;
+        int largeur;
+        QColor couleur;
+    };
+    // The gradient's bands and the cut text are kept while the width, the colours and the text stay.
+    const QList<Bande>& Bandes() const;
+    void PeindreFond(QPainter& p, bool actif) const;
+    void PeindreFermeture(QPainter& p) const;
     QColor CouleurFin() const;
     QColor CouleurInactive() const;
     QColor CouleurTexte(bool actif) const;
     int LargeurTexte() const;
 
     QString m_texte = QStringLiteral("PendForm");
-    QColor m_debut{255, 128, 64};
+    QColor m_debut = couleurs::kDebutTitre;
     bool m_fermeturePressee = false;  // the close box is held down
     bool m_sourisSurFermeture = false;
     bool m_deplacement = false;       // moving the window by hand
     QPoint m_pointeurDepart;
     QPoint m_fenetreDepart;
     QAbstractButton* m_boutonFermeture = nullptr;
+
+    mutable QList<Bande> m_bandes;
+    mutable int m_bandesZone = -1;  // the width the bands were made for; -1 when they must be made again
+    mutable QColor m_bandesFin;
+    mutable QString m_texteAffiche;
+    mutable int m_texteLargeur = -1;  // the width the cut text was made for; -1 when it must be made again
 };

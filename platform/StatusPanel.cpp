@@ -1,15 +1,10 @@
 #include "StatusPanel.h"
 
 #include "Bevel.h"
+#include "Couleurs.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-const QColor kCouleurDefaut(206, 103, 0);
-
-}  // namespace
 
 TStatusPanel::TStatusPanel(QWidget* parent)
     : QLabel(parent)
@@ -22,7 +17,7 @@ TStatusPanel::TStatusPanel(QWidget* parent)
     // The texts bring their own leading blank: they start right inside the border.
     const int marge = LargeurBord + LargeurCadre;
     setContentsMargins(marge, marge, marge, marge);
-    setColor(kCouleurDefaut);
+    setColor(couleurs::kFondPanneaux);
 }
 
 void TStatusPanel::setColor(const QColor& couleur)

@@ -19,14 +19,12 @@ const QString CheminTuile = QStringLiteral(":/shell/fond.bmp");
 // Q_INIT_RESOURCE declares its function where it stands: keep it out of the anonymous namespace.
 static void ChargerRessources()
 {
-#ifdef PENDU_SHELL_IMAGES
     // The pictures live in this static library: nothing else would pull their registration in.
     static const bool chargees = [] {
         Q_INIT_RESOURCE(Shell);
         return true;
     }();
     Q_UNUSED(chargees);
-#endif
 }
 
 QVector<QPoint> OriginesDesTuiles(QSize fenetre, QSize tuile)

@@ -1,10 +1,11 @@
-// Writes dialog/TitreBrouille.cpp: the dialog's caption scrambled with its key, so that the plain
+// Writes game/TitreBrouille.cpp: the dialog's caption scrambled with its key, so that the plain
 // caption never appears in the game's code. Run on purpose; the output is committed.
-//   brouiller_titre <path of dialog/TitreBrouille.cpp>
+//   brouiller_titre <path of game/TitreBrouille.cpp>
 
 #include "Brouillage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {

@@ -39,27 +39,29 @@ constexpr int MinimumCanal = 213;
 constexpr double MoyenneVoulue[3] = {247, 247, 243};
 constexpr double EcartPermis = 2.0;
 
-QImage Tuile()
+// The lenses' centres from the face's centre; the eyes are drawn behind them.
+constexpr double Lentille = 17;
+const QPointF OeilGauche(-21, -8);
+const QPointF OeilDroit(21, -8);
+
+// The rim and the panel inside it; gives back the panel.
+QRect DessinerCadre(QPainter& p)
 {
-    QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-    image.fill(Fond);
-    QPainter p(&image);
     const QRect cadre(MargeGauche, MargeHaut, Largeur - MargeGauche - MargeDroite,
                       Hauteur - MargeHaut - MargeBas);
     p.fillRect(cadre, Cadre);
     const QRect panneau = cadre.adjusted(Rebord, Rebord, -Rebord, -Rebord);
     p.fillRect(panneau, Panneau);
+    return panneau;
+}
 
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(panneau);
-    const QPointF c = QRectF(panneau).center() + QPointF(0, 2);
-    const double r = 52;
-
+// The face's outline, and three soft curls of hair over the forehead.
+void DessinerVisage(QPainter& p, QPointF c, double r)
+{
     p.setPen(QPen(Trait, 2.2));
     p.setBrush(Visage);
     p.drawEllipse(c, r, r);
 
-    // Hair: three soft curls over the forehead.
     p.setBrush(Qt::NoBrush);
     for (int i = -1; i <= 1; ++i) {
         QPainterPath boucle;
@@ -68,33 +70,38 @@ QImage Tuile()
         boucle.cubicTo(depart + QPointF(4, -10), depart + QPointF(14, -8), depart + QPointF(18, 2));
         p.drawPath(boucle);
     }
+}
 
-    // Glasses: two large round lenses, a bridge and the arms towards the ears.
-    const double lentille = 17;
-    const QPointF gauche = c + QPointF(-21, -8);
-    const QPointF droite = c + QPointF(21, -8);
+// Two large round lenses, a bridge and the arms towards the ears.
+void DessinerLunettes(QPainter& p, QPointF c, double r)
+{
+    const QPointF gauche = c + OeilGauche;
+    const QPointF droite = c + OeilDroit;
     p.setPen(QPen(Monture, 3.0));
     p.setBrush(Verre);
-    p.drawEllipse(gauche, lentille, lentille);
-    p.drawEllipse(droite, lentille, lentille);
+    p.drawEllipse(gauche, Lentille, Lentille);
+    p.drawEllipse(droite, Lentille, Lentille);
     p.setBrush(Qt::NoBrush);
     QPainterPath pont;
-    pont.moveTo(gauche + QPointF(lentille - 1, -3));
-    pont.quadTo(c + QPointF(0, -16), droite + QPointF(-lentille + 1, -3));
+    pont.moveTo(gauche + QPointF(Lentille - 1, -3));
+    pont.quadTo(c + QPointF(0, -16), droite + QPointF(-Lentille + 1, -3));
     p.drawPath(pont);
-    p.drawLine(gauche + QPointF(-lentille, -2), c + QPointF(-r + 2, -14));
-    p.drawLine(droite + QPointF(lentille, -2), c + QPointF(r - 2, -14));
+    p.drawLine(gauche + QPointF(-Lentille, -2), c + QPointF(-r + 2, -14));
+    p.drawLine(droite + QPointF(Lentille, -2), c + QPointF(r - 2, -14));
+}
 
-    // Closed eyes: two short, slightly curved strokes.
+// Closed eyes (two short, slightly curved strokes), the nose and the wide smile.
+void DessinerTraits(QPainter& p, QPointF c)
+{
     p.setPen(QPen(Trait, 2.4, Qt::SolidLine, Qt::RoundCap));
-    for (const QPointF& oeil : {gauche, droite}) {
+    p.setBrush(Qt::NoBrush);
+    for (const QPointF& oeil : {c + OeilGauche, c + OeilDroit}) {
         QPainterPath trait;
         trait.moveTo(oeil + QPointF(-7, 1));
         trait.quadTo(oeil + QPointF(0, 5), oeil + QPointF(7, 1));
         p.drawPath(trait);
     }
 
-    // Nose and the wide smile.
     QPainterPath nez;
     nez.moveTo(c + QPointF(-1, 6));
     nez.quadTo(c + QPointF(-5, 15), c + QPointF(2, 15));
@@ -105,6 +112,22 @@ QImage Tuile()
     p.drawPath(sourire);
     p.drawLine(c + QPointF(-27, 20), c + QPointF(-22, 25));
     p.drawLine(c + QPointF(27, 20), c + QPointF(22, 25));
+}
+
+QImage Tuile()
+{
+    QImage image(Largeur, Hauteur, QImage::Format_RGB32);
+    image.fill(Fond);
+    QPainter p(&image);
+    const QRect panneau = DessinerCadre(p);
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(panneau);
+    const QPointF c = QRectF(panneau).center() + QPointF(0, 2);
+    const double r = 52;
+    DessinerVisage(p, c, r);
+    DessinerLunettes(p, c, r);
+    DessinerTraits(p, c);
     p.end();
     return image;
 }

@@ -23,11 +23,11 @@ constexpr std::array<QRgb, 16> Palette = {
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
 
-constexpr QRgb Marron = 0xFF800000;
-constexpr QRgb Noir = 0xFF000000;
-constexpr QRgb Magenta = 0xFFFF00FF;
-constexpr QRgb Blanc = 0xFFFFFFFF;
-constexpr QRgb Bleu = 0xFF0000FF;
+constexpr QRgb Noir = Palette[0];
+constexpr QRgb Marron = Palette[1];
+constexpr QRgb Bleu = Palette[12];
+constexpr QRgb Magenta = Palette[13];
+constexpr QRgb Blanc = Palette[15];
 
 // One block of pixels: rows and columns inclusive.
 struct Bloc {

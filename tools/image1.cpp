@@ -4,6 +4,7 @@
 //
 //   image1 <repository root> [preview.png]
 
+#include "Couleurs.h"
 #include "Fichiers.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@ namespace {
 constexpr int Largeur = 161;
 constexpr int Hauteur = 84;
 
-const QColor Rose(255, 230, 242);  // the dialog's own colour, so the picture blends in
 const QColor Violet(142, 68, 196);
 const QColor VioletSombre(84, 30, 128);
 const QColor VioletClair(226, 196, 246);
@@ -85,28 +85,28 @@ void Trefle(QPainter& p, QPointF centre, double feuille)
     p.drawEllipse(centre, 2.6, 2.6);
 }
 
-// The child, drawn in its own frame: lying along +x with the head at the origin, face towards +y.
-void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
-{
-    p.save();
-    p.setTransform(repere, true);
-    const QPen contour(Contour, 1.0);
+// The child's parts, each drawn in the child's frame: lying along +x with the head at the origin,
+// face towards +y.
 
-    // Back leg, straight, then the raised leg, bent at the knee with the foot up.
+// Back leg, straight, then the raised leg, bent at the knee with the foot up.
+void Jambes(QPainter& p, const QPen& contour)
+{
+    const QLineF segments[] = {{24, 3, 36, 4}, {22, -1, 31, -6}, {31, -6, 38, -14}};
     p.setPen(QPen(Contour, 4.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(24, 3), QPointF(36, 4));
-    p.drawLine(QPointF(22, -1), QPointF(31, -6));
-    p.drawLine(QPointF(31, -6), QPointF(38, -14));
+    for (const QLineF& segment : segments)
+        p.drawLine(segment);
     p.setPen(QPen(Peau, 3.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(24, 3), QPointF(36, 4));
-    p.drawLine(QPointF(22, -1), QPointF(31, -6));
-    p.drawLine(QPointF(31, -6), QPointF(38, -14));
+    for (const QLineF& segment : segments)
+        p.drawLine(segment);
     p.setPen(contour);
     p.setBrush(Chausson);
     p.drawEllipse(QPointF(38.5, 4.5), 3.2, 2.2);
     p.drawEllipse(QPointF(39, -15.5), 2.2, 3.2);
+}
 
-    // Tunic: a little dress from the shoulders to the hips.
+// A little dress from the shoulders to the hips.
+void Robe(QPainter& p, const QPen& contour)
+{
     QPainterPath tunique;
     tunique.moveTo(6, -5);
     tunique.cubicTo(12, -7, 18, -8, 25, -5);
@@ -118,16 +118,21 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
     p.setPen(QPen(TuniqueSombre, 1.0));
     p.drawLine(QPointF(17, -6), QPointF(18, 7));
     p.setPen(contour);
+}
 
-    // Arms stretched forward, one of them holding the thread.
+// Arms stretched forward, one of them holding the thread.
+void Bras(QPainter& p, const QPen& contour)
+{
     p.setPen(QPen(Contour, 4.0, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9, 3), QPointF(-6, 11));
     p.setPen(QPen(Peau, 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9, 3), QPointF(-6, 11));
     p.setPen(contour);
+}
 
-    // Head, with the tuft of hair on the back of it.
-    // The tuft: three spikes blown back by the flight.
+// Head, with the tuft of hair on the back of it: three spikes blown back by the flight.
+void Tete(QPainter& p)
+{
     QPainterPath meche;
     meche.moveTo(-5, -4);
     meche.cubicTo(-5, -9, -1, -11, 2, -9);
@@ -152,7 +157,18 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
     p.setPen(QPen(Contour, 0.9));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(-6, 2, 5, 4), 200 * 16, 140 * 16);
+}
 
+// The child, placed by `repere`; gives back where its hand and its raised foot hold the threads.
+void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
+{
+    p.save();
+    p.setTransform(repere, true);
+    const QPen contour(Contour, 1.0);
+    Jambes(p, contour);
+    Robe(p, contour);
+    Bras(p, contour);
+    Tete(p);
     *main = repere.map(QPointF(-7, 12));
     *pied = repere.map(QPointF(39, -18));
     p.restore();
@@ -161,7 +177,7 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
 QImage Dessin()
 {
     QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-    image.fill(Rose);
+    image.fill(couleurs::kFondDialogue);  // the picture blends into the dialog
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 

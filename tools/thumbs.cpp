@@ -1,7 +1,8 @@
 // Makes the slide bar's thumb pictures, their masks and the hand pointer from their pixel maps.
 // Usage: thumbs <output folder>   (the committed copies live in resources/thumbs)
 
-#include <QColor>
+#include "Couleurs.h"
+
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -59,10 +60,10 @@ constexpr std::string_view kHand =
 QColor colourOf(char code)
 {
     switch (code) {
-    case 'W': return QColor(255, 255, 255);
-    case 'S': return QColor(192, 192, 192);
-    case 'G': return QColor(128, 128, 128);
-    default: return QColor(0, 0, 0);
+    case 'W': return couleurs::kBlanc;
+    case 'S': return couleurs::kArgent;
+    case 'G': return couleurs::kGris;
+    default: return couleurs::kNoir;
     }
 }
 
@@ -102,7 +103,7 @@ bool writeThumb(const ThumbMap& thumb, const QDir& folder)
             const char code = rows[y][x];
             const bool transparent = code == '-';
             picture.setPixelColor(x, y, colourOf(code));
-            mask.setPixelColor(x, y, transparent ? QColor(255, 255, 255) : QColor(0, 0, 0));
+            mask.setPixelColor(x, y, transparent ? couleurs::kBlanc : couleurs::kNoir);
         }
     }
     const QString name = QString::fromLatin1(thumb.name);

@@ -56,6 +56,8 @@ private slots:
     void hidingAShapeLeavesNoTrace_data();
     void hidingAShapeLeavesNoTrace();
     void cacheShapesHidesEveryShapeButTheBoard();
+    void eachShapeIsNamedAfterThePartItDraws_data();
+    void eachShapeIsNamedAfterThePartItDraws();
     void completeDrawingMatchesGolden();
 };
 
@@ -263,6 +265,27 @@ void TestPotence::cacheShapesHidesEveryShapeButTheBoard()
     QVERIFY(etiquette->isVisibleTo(&s.widget));
     etiquette->hide();
     QCOMPARE(s.Rendu(), initial);
+}
+
+void TestPotence::eachShapeIsNamedAfterThePartItDraws_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("nom");
+    const char* const noms[] = {
+        "planche à dessin", "socle de la potence", "poteau de la potence", "traverse de la potence", "corde",
+        "tête", "corps", "bras gauche", "bras droit", "jambe gauche", "jambe droite", "main gauche",
+        "main droite", "pied gauche", "pied droit"};
+    for (int numero = 1; numero <= 15; ++numero)
+        QTest::addRow("Shape%d", numero) << numero << QString::fromUtf8(noms[numero - 1]);
+    QTest::newRow("0 has no name") << 0 << QString();
+    QTest::newRow("16 has no name") << 16 << QString();
+}
+
+void TestPotence::eachShapeIsNamedAfterThePartItDraws()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, nom);
+    QCOMPARE(Potence::Nom(numero), nom);
 }
 
 void TestPotence::completeDrawingMatchesGolden()

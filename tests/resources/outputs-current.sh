@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The committed pictures, icons and word series are exactly what their tools make from the committed
-# sources: regenerates them all into a scratch folder and compares byte for byte.
+# The committed pictures, icons, slide bar thumbs, scrambled caption and word series are exactly what
+# their tools make from the committed sources: regenerates them all into a scratch folder and compares
+# byte for byte.
 #
-#   outputs-current.sh <repository root> <icone> <image1> <fond>
+#   outputs-current.sh <repository root> <icone> <image1> <fond> <thumbs> <brouiller_titre>
 set -uo pipefail
 
 racine="$1"
@@ -17,6 +18,13 @@ for outil in "$2" "$3" "$4"; do
         echecs=$((echecs + 1))
     fi
 done
+if ! "$5" "$tmp/resources/thumbs" > "$tmp/journal" 2>&1; then
+    echo "FAIL: $5 failed:" >&2
+    cat "$tmp/journal" >&2
+    echecs=$((echecs + 1))
+fi
+mkdir -p "$tmp/game"
+"$6" "$tmp/game/TitreBrouille.cpp" || echecs=$((echecs + 1))
 mkdir -p "$tmp/resources/series"
 "$racine/tools/make-series.sh" "$racine/tools/series-src" "$tmp/resources/series" > /dev/null ||
     echecs=$((echecs + 1))
@@ -26,9 +34,13 @@ attendus=(
     resources/pictures/jeu-du-pendu.ico
     resources/pictures/image1.bmp
     resources/pictures/fond.bmp
+    game/TitreBrouille.cpp
 )
 for taille in 32x32 48x48 64x64 128x128; do
     attendus+=("resources/desktop/icons/hicolor/$taille/apps/fr.brindavel.JeuDuPendu.png")
+done
+for png in "$racine"/resources/thumbs/*.png; do
+    attendus+=("resources/thumbs/$(basename "$png")")
 done
 for pdu in "$racine"/resources/series/*.pdu; do
     attendus+=("resources/series/$(basename "$pdu")")

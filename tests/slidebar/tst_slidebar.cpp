@@ -186,6 +186,8 @@ private slots:
     void pointMapsToTheNearestValue();
     void thicknessAcceptsOneToFiveOnly_data();
     void thicknessAcceptsOneToFiveOnly();
+    void thumbStyleIgnoresAValueWithoutAPicture_data();
+    void thumbStyleIgnoresAValueWithoutAPicture();
     void orientationFollowsTheShapeAtEveryResize();
 
     void keysMoveThePosition_data();
@@ -566,6 +568,31 @@ void TestSlideBar::thicknessAcceptsOneToFiveOnly()
     w.bar->setThickness(written);
     QCOMPARE(w.bar->Thickness(), expected);
     QCOMPARE(w.bar->TrackRect().height(), expected + 2);
+}
+
+void TestSlideBar::thumbStyleIgnoresAValueWithoutAPicture_data()
+{
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("tsBar1") << int(TSlideBar::tsBar1) << int(TSlideBar::tsBar1);
+    QTest::newRow("tsDiamond4") << int(TSlideBar::tsDiamond4) << int(TSlideBar::tsDiamond4);
+    QTest::newRow("10 ignored") << 10 << int(TSlideBar::tsSquare1);
+    QTest::newRow("15 ignored") << 15 << int(TSlideBar::tsSquare1);
+}
+
+void TestSlideBar::thumbStyleIgnoresAValueWithoutAPicture()
+{
+    QFETCH(int, written);
+    QFETCH(int, expected);
+    Window w;
+    w.bar->setThumbStyle(TSlideBar::tsSquare1);
+    const QSize square = w.bar->ThumbRect().size();
+    w.bar->setThumbStyle(static_cast<TSlideBar::TThumbStyle>(written));
+    QCOMPARE(int(w.bar->ThumbStyle()), expected);
+    if (written == expected)
+        QVERIFY(!w.bar->ThumbRect().isEmpty());
+    else
+        QCOMPARE(w.bar->ThumbRect().size(), square);
 }
 
 void TestSlideBar::orientationFollowsTheShapeAtEveryResize()
