@@ -124,27 +124,39 @@ template <typename Action>
 bool TFileListBox::ParUtilisateur(Action action)
 {
     const bool avant = m_parUtilisateur;
+    const bool dejaChoisi = m_choixEmis;
     m_parUtilisateur = true;
     m_changee = false;
+    m_choixEmis = false;
     action();
     m_parUtilisateur = avant;
+    m_choixEmis = dejaChoisi;
     return m_changee;
 }
 
 void TFileListBox::SelectionChangee()
 {
     m_changee = true;
-    if (m_parUtilisateur && !selectedItems().isEmpty())
+    // One key press or click is one choice: the view may select again after a handler of the first
+    // choice has cleared the selection (End, Home and the page keys do).
+    if (m_parUtilisateur && !m_choixEmis && !selectedItems().isEmpty()) {
+        m_choixEmis = true;
         emit OnClick();
+    }
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event)
 {
+    // A list box chooses with the left button only.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidgetItem* vise = itemAt(event->position().toPoint());
     const bool dejaChoisi = vise != nullptr && vise->isSelected();
     const bool changee = ParUtilisateur([&] { QListWidget::mousePressEvent(event); });
     // A click on the entry already chosen counts as a choice too, as in a desktop list.
-    if (!changee && dejaChoisi && event->button() == Qt::LeftButton && vise->isSelected())
+    if (!changee && dejaChoisi && vise->isSelected())
         emit OnClick();
 }
 

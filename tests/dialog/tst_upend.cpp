@@ -91,6 +91,9 @@ private slots:
     void memeSerieChoisieDeNouveauEstRechargee();
     void nomDeSerieMontreTelQuel();
     void choixAuClavierChargeLePremierFichierAtteint();
+    void serieVideChoisieAuClavierNAvertitQuUneFois_data();
+    void serieVideChoisieAuClavierNAvertitQuUneFois();
+    void clicDroitNeChoisitAucuneSerie();
 
     void fermetureDemandeConfirmation_data();
     void fermetureDemandeConfirmation();
@@ -925,6 +928,51 @@ void TestUpend::choixAuClavierChargeLePremierFichierAtteint()
     QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
     QVERIFY(partie().EnCours());
     QCOMPARE(QApplication::focusWidget(), lettre());
+}
+
+void TestUpend::serieVideChoisieAuClavierNAvertitQuUneFois_data()
+{
+    QTest::addColumn<Qt::Key>("touche");
+    // The empty series sorts last, so that End and Page Down reach it from the first entry.
+    QTest::newRow("Fin") << Qt::Key_End;
+    QTest::newRow("Page suivante") << Qt::Key_PageDown;
+    QTest::newRow("Début") << Qt::Key_Home;
+    QTest::newRow("Page précédente") << Qt::Key_PageUp;
+}
+
+void TestUpend::serieVideChoisieAuClavierNAvertitQuUneFois()
+{
+    QFETCH(Qt::Key, touche);
+    const bool versLaFin = touche == Qt::Key_End || touche == Qt::Key_PageDown;
+    // "0" sorts first, "zz" last.
+    ecrireSerie(versLaFin ? QStringLiteral("zz.pdu") : QStringLiteral("0.pdu"), "\r\n");
+    QVERIFY(ouvrir());
+    QTest::keyClick(dlg_.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fichiers());
+    // The focus frame on the entry at the other end, nothing chosen yet.
+    fichiers()->setCurrentRow(versLaFin ? 0 : fichiers()->count() - 1, QItemSelectionModel::NoUpdate);
+    QVERIFY(fichiers()->selectedItems().isEmpty());
+    QTest::keyClick(fichiers(), touche);
+    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QVERIFY(!partie().EnCours());
+    QVERIFY(choix()->isVisible());
+}
+
+void TestUpend::clicDroitNeChoisitAucuneSerie()
+{
+    QVERIFY(ouvrir());
+    const QList<QListWidgetItem*> items = fichiers()->findItems(QStringLiteral("Chat.pdu"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    const QPoint centre = fichiers()->visualItemRect(items[0]).center();
+    for (const Qt::MouseButton bouton : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(fichiers()->viewport(), bouton, {}, centre);
+        QVERIFY(!partie().EnCours());
+        QVERIFY(choix()->isVisible());
+        QVERIFY(label("Label2")->text().isEmpty());
+    }
+    QTest::mouseClick(fichiers()->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY(partie().EnCours());
 }
 
 // --- Closing, help, link, keys, screen readers ----------------------------------------------------
