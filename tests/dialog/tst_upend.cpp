@@ -81,6 +81,7 @@ private slots:
     void toucheDeControleNeConfirmeNiNeFerme_data();
     void toucheDeControleNeConfirmeNiNeFerme();
     void couleurDeLaBoiteLettreSuitLeFocus();
+    void boiteLettreJauneApresFermerPuisNon();
 
     void glissiereDeNiveau_data();
     void glissiereDeNiveau();
@@ -766,6 +767,28 @@ void TestUpend::couleurDeLaBoiteLettreSuitLeFocus()
     QApplication::setActiveWindow(nullptr);
     lettre()->setEnabled(false);
     QCOMPARE(fond(), QColor(Qt::white));
+}
+
+// The confirmation is a window of its own: while it is open the dialog is inactive, and the focus
+// comes back to the letter box with the dialog's reactivation.
+void TestUpend::boiteLettreJauneApresFermerPuisNon()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QWidget boite;
+    plateforme_->pendantBoite = [&](const FaussePlateforme::Boite&) {
+        boite.show();
+        boite.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&boite));
+    };
+    QTest::mouseClick(bouton("BitBtn1"), Qt::LeftButton);
+    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].type, Type::Confirmation);
+    boite.hide();
+    dlg_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg_.get()));
+    QCOMPARE(QApplication::focusWidget(), lettre());
+    QCOMPARE(lettre()->palette().color(QPalette::Base), QColor(255, 255, 204));
 }
 
 void TestUpend::glissiereDeNiveau_data()
