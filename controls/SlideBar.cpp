@@ -254,7 +254,7 @@ void TSlideBar::DrawTrack()
 
     const QRect inside(QPoint(x0 + 1, y0 + 1), QPoint(x1 - 1, y1 - 1));
     if (inside.isValid())
-        painter.fillRect(inside, hasFocus() ? m_focusColor : kSilver);
+        painter.fillRect(inside, m_focus ? m_focusColor : kSilver);
 
     if (!m_ticks || m_max < m_min)
         return;
@@ -488,15 +488,23 @@ void TSlideBar::mouseReleaseEvent(QMouseEvent* event)
     setPosition(static_cast<int>(value));
 }
 
+// Only the focus moving between controls changes the look: the window losing or regaining the
+// keyboard, or a popup menu, leaves the focus where it was.
 void TSlideBar::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    FullRepaint();
+    if (!m_focus) {
+        m_focus = true;
+        FullRepaint();
+    }
 }
 
 void TSlideBar::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    m_focus = false;
     FullRepaint();
 }
 
