@@ -124,25 +124,22 @@ template <typename Action>
 bool TFileListBox::ParUtilisateur(Action action)
 {
     const bool avant = m_parUtilisateur;
-    const bool dejaChoisi = m_choixEmis;
     m_parUtilisateur = true;
     m_changee = false;
-    m_choixEmis = false;
     action();
     m_parUtilisateur = avant;
-    m_choixEmis = dejaChoisi;
-    return m_changee;
+    const bool changee = m_changee;
+    // One choice per key press or click, raised once the view is done with it: End, Home and the
+    // page keys select twice, and a handler that clears the selection must have the last word.
+    if (changee && !selectedItems().isEmpty())
+        emit OnClick();
+    return changee;
 }
 
 void TFileListBox::SelectionChangee()
 {
-    m_changee = true;
-    // One key press or click is one choice: the view may select again after a handler of the first
-    // choice has cleared the selection (End, Home and the page keys do).
-    if (m_parUtilisateur && !m_choixEmis && !selectedItems().isEmpty()) {
-        m_choixEmis = true;
-        emit OnClick();
-    }
+    if (m_parUtilisateur)
+        m_changee = true;
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event)

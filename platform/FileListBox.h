@@ -45,5 +45,4 @@ private:
     bool m_glyphes = true;
     bool m_parUtilisateur = false;
     bool m_changee = false;
-    bool m_choixEmis = false;  // this user action has already raised OnClick
 };

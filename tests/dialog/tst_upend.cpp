@@ -980,6 +980,11 @@ void TestUpend::serieVideChoisieAuClavierNAvertitQuUneFois()
     QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
     QVERIFY(!partie().EnCours());
     QVERIFY(choix()->isVisible());
+    // Nothing stays chosen: the player picks another series.
+    QVERIFY(fichiers()->selectedItems().isEmpty());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QVERIFY(partie().EnCours());
+    QCOMPARE(plateforme_->boites.size(), 1);
 }
 
 void TestUpend::clicDroitNeChoisitAucuneSerie()
