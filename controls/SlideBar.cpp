@@ -281,7 +281,7 @@ void TSlideBar::DrawGroove(QPainter& painter, const QRect& box) const
 
     const QRect inside(QPoint(x0 + 1, y0 + 1), QPoint(x1 - 1, y1 - 1));
     if (inside.isValid())
-        painter.fillRect(inside, hasFocus() ? m_focusColor : couleurs::kArgent);
+        painter.fillRect(inside, m_focus ? m_focusColor : couleurs::kArgent);
 }
 
 // One mark per value below Max, then Max's own mark, above a horizontal groove or left of a vertical one.
@@ -516,15 +516,23 @@ void TSlideBar::mouseReleaseEvent(QMouseEvent* event)
     setPosition(static_cast<int>(value));
 }
 
+// Only the focus moving between controls changes the look: the window losing or regaining the
+// keyboard, or a popup menu, leaves the focus where it was.
 void TSlideBar::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    FullRepaint();
+    if (!m_focus) {
+        m_focus = true;
+        FullRepaint();
+    }
 }
 
 void TSlideBar::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    m_focus = false;
     FullRepaint();
 }
 

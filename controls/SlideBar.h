@@ -102,6 +102,7 @@ private:
     int m_halfThumbHeight = 0;
     QRect m_thumbRect;
     bool m_drag = false;
+    bool m_focus = false;  // the control holds its window's focus, active or not
     int m_dragCoord = 0;
     QCursor m_handPointer;
 

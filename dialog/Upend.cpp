@@ -574,14 +574,13 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
                 edtLettreExit();
             break;
         case QEvent::FocusIn:
+            // Whatever brings the focus, also the window's reactivation after a message box.
+            edtLettreEnter();
+            break;
         case QEvent::FocusOut: {
             // A context menu or another window taking the keyboard is not leaving the box.
             const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
-            if (raison == Qt::PopupFocusReason || raison == Qt::ActiveWindowFocusReason)
-                break;
-            if (event->type() == QEvent::FocusIn)
-                edtLettreEnter();
-            else
+            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
                 edtLettreExit();
             break;
         }

@@ -149,23 +149,32 @@ bool TFileListBox::ParUtilisateur(Action action)
     m_changee = false;
     action();
     m_parUtilisateur = avant;
-    return m_changee;
+    const bool changee = m_changee;
+    // One choice per key press or click, raised once the view is done with it: End, Home and the
+    // page keys select twice, and a handler that clears the selection must have the last word.
+    if (changee && !selectedItems().isEmpty())
+        emit OnClick();
+    return changee;
 }
 
 void TFileListBox::SelectionChangee()
 {
-    m_changee = true;
-    if (m_parUtilisateur && !selectedItems().isEmpty())
-        emit OnClick();
+    if (m_parUtilisateur)
+        m_changee = true;
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event)
 {
+    // A list box chooses with the left button only.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidgetItem* vise = itemAt(event->position().toPoint());
     const bool dejaChoisi = vise != nullptr && vise->isSelected();
     const bool changee = ParUtilisateur([&] { QListWidget::mousePressEvent(event); });
     // A click on the entry already chosen counts as a choice too, as in a desktop list.
-    if (!changee && dejaChoisi && event->button() == Qt::LeftButton && vise->isSelected())
+    if (!changee && dejaChoisi && vise->isSelected())
         emit OnClick();
 }
 

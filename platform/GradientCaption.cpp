@@ -243,6 +243,15 @@ void TGradientCaption::paintEvent(QPaintEvent*)
     PaintOn(p, isActiveWindow());
 }
 
+bool TGradientCaption::event(QEvent* event)
+{
+    // A child hears its window's activation through these two only, and Qt repaints it on them
+    // only when the palette's active and inactive groups differ.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        update();
+    return QWidget::event(event);
+}
+
 void TGradientCaption::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationFontChange)

@@ -40,6 +40,7 @@ signals:
     void closeRequested();  // the close box was clicked
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 // Entry: the application's title and identity, the background window (whose guard turns a second
 // instance away), then the game dialog, hidden until the background is first shown.
 
+#include "Affichage.h"
 #include "OnlyOne.h"
 #include "Traductions.h"
 #include "UFond.h"
@@ -9,8 +10,19 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
+    const auto message = AffichageManquant([](const char* nom) {
+        const char* valeur = std::getenv(nom);
+        return std::string(valeur != nullptr ? valeur : "");
+    });
+    if (message) {
+        std::fputs(message->c_str(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     // The guard keys on the title: it is set before any window exists.
     QApplication::setApplicationDisplayName(QStringLiteral("Jeu du pendu"));
@@ -24,6 +36,9 @@ int main(int argc, char* argv[])
     TFondForm FondForm;
     if (FondForm.OnlyOne1->AutreInstance())
         return 0;  // the running instance has been called to the front
+    // The guard has its key. Qt would add the display name to every window's title on the desktop
+    // ("Confirmation — Jeu du pendu"); the windows carry the game's title themselves.
+    QApplication::setApplicationDisplayName(QString());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/icon32.png")));
 
     TPendForm PendForm(&FondForm);

@@ -81,6 +81,7 @@ private slots:
     void toucheDeControleNeConfirmeNiNeFerme_data();
     void toucheDeControleNeConfirmeNiNeFerme();
     void couleurDeLaBoiteLettreSuitLeFocus();
+    void boiteLettreJauneApresFermerPuisNon();
 
     void glissiereDeNiveau_data();
     void glissiereDeNiveau();
@@ -91,6 +92,9 @@ private slots:
     void memeSerieChoisieDeNouveauEstRechargee();
     void nomDeSerieMontreTelQuel();
     void choixAuClavierChargeLePremierFichierAtteint();
+    void serieVideChoisieAuClavierNAvertitQuUneFois_data();
+    void serieVideChoisieAuClavierNAvertitQuUneFois();
+    void clicDroitNeChoisitAucuneSerie();
 
     void fermetureDemandeConfirmation_data();
     void fermetureDemandeConfirmation();
@@ -766,6 +770,28 @@ void TestUpend::couleurDeLaBoiteLettreSuitLeFocus()
     QCOMPARE(fond(), QColor(Qt::white));
 }
 
+// The confirmation is a window of its own: while it is open the dialog is inactive, and the focus
+// comes back to the letter box with the dialog's reactivation.
+void TestUpend::boiteLettreJauneApresFermerPuisNon()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QWidget boite;
+    plateforme_->pendantBoite = [&](const FaussePlateforme::Boite&) {
+        boite.show();
+        boite.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&boite));
+    };
+    QTest::mouseClick(bouton("BitBtn1"), Qt::LeftButton);
+    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].type, Type::Confirmation);
+    boite.hide();
+    dlg_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg_.get()));
+    QCOMPARE(QApplication::focusWidget(), lettre());
+    QCOMPARE(lettre()->palette().color(QPalette::Base), QColor(255, 255, 204));
+}
+
 void TestUpend::glissiereDeNiveau_data()
 {
     QTest::addColumn<bool>("entreDeuxParties");
@@ -926,6 +952,56 @@ void TestUpend::choixAuClavierChargeLePremierFichierAtteint()
     QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
     QVERIFY(partie().EnCours());
     QCOMPARE(QApplication::focusWidget(), lettre());
+}
+
+void TestUpend::serieVideChoisieAuClavierNAvertitQuUneFois_data()
+{
+    QTest::addColumn<Qt::Key>("touche");
+    // The empty series sorts last, so that End and Page Down reach it from the first entry.
+    QTest::newRow("Fin") << Qt::Key_End;
+    QTest::newRow("Page suivante") << Qt::Key_PageDown;
+    QTest::newRow("Début") << Qt::Key_Home;
+    QTest::newRow("Page précédente") << Qt::Key_PageUp;
+}
+
+void TestUpend::serieVideChoisieAuClavierNAvertitQuUneFois()
+{
+    QFETCH(Qt::Key, touche);
+    const bool versLaFin = touche == Qt::Key_End || touche == Qt::Key_PageDown;
+    // "0" sorts first, "zz" last.
+    ecrireSerie(versLaFin ? QStringLiteral("zz.pdu") : QStringLiteral("0.pdu"), "\r\n");
+    QVERIFY(ouvrir());
+    QTest::keyClick(dlg_.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fichiers());
+    // The focus frame on the entry at the other end, nothing chosen yet.
+    fichiers()->setCurrentRow(versLaFin ? 0 : fichiers()->count() - 1, QItemSelectionModel::NoUpdate);
+    QVERIFY(fichiers()->selectedItems().isEmpty());
+    QTest::keyClick(fichiers(), touche);
+    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QVERIFY(!partie().EnCours());
+    QVERIFY(choix()->isVisible());
+    // Nothing stays chosen: the player picks another series.
+    QVERIFY(fichiers()->selectedItems().isEmpty());
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QVERIFY(partie().EnCours());
+    QCOMPARE(plateforme_->boites.size(), 1);
+}
+
+void TestUpend::clicDroitNeChoisitAucuneSerie()
+{
+    QVERIFY(ouvrir());
+    const QList<QListWidgetItem*> items = fichiers()->findItems(QStringLiteral("Chat.pdu"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    const QPoint centre = fichiers()->visualItemRect(items[0]).center();
+    for (const Qt::MouseButton bouton : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(fichiers()->viewport(), bouton, {}, centre);
+        QVERIFY(!partie().EnCours());
+        QVERIFY(choix()->isVisible());
+        QVERIFY(label("Label2")->text().isEmpty());
+    }
+    QTest::mouseClick(fichiers()->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY(partie().EnCours());
 }
 
 // --- Closing, help, link, keys, screen readers ----------------------------------------------------

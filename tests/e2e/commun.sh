@@ -9,9 +9,12 @@ SOURCES=$3
 TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-e2e.XXXXXX")
 DOSSIER=$TRAVAIL/jeu
 XVFB_PID=
+WM_PID=
 LANCES=()
 
 echec() {
+    [ -n "${PENDU_E2E_ECHEC_PNG:-}" ] && ecran_png "$PENDU_E2E_ECHEC_PNG" 2>/dev/null
+
     echo "ECHEC: $*" >&2
     for f in "$TRAVAIL"/sortie-*.txt; do
         [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
@@ -24,6 +27,7 @@ nettoyer() {
     for pid in "${LANCES[@]}"; do
         kill -9 "$pid" 2>/dev/null || true
     done
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$TRAVAIL"
@@ -63,6 +67,19 @@ demarrer_xvfb() {
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
     # The pointer is drawn into the screen picture: keep it in a corner, out of the way.
     xdotool mousemove 1279 799
+}
+
+# A real window manager on the server, as on a desktop: it decorates, places and activates windows.
+demarrer_openbox() {
+    local i
+    openbox --sm-disable >"$TRAVAIL/openbox.txt" 2>&1 &
+    WM_PID=$!
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        vivant "$WM_PID" || break
+        sleep 0.1
+    done
+    echec "openbox ne demarre pas: $(cat "$TRAVAIL/openbox.txt")"
 }
 
 preparer_dossier() {
@@ -132,6 +149,8 @@ repondre() {
     xdotool windowfocus --sync "$w"
     xdotool key Return
 }
+
+ecran_pixel() { "$OUTIL_ECRAN" pixel "$TRAVAIL/fb/Xvfb_screen0" "$1" "$2"; }
 
 ecran_png() { "$OUTIL_ECRAN" png "$TRAVAIL/fb/Xvfb_screen0" "$1"; }
 

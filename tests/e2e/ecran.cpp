@@ -1,5 +1,6 @@
 // Reads the screen that Xvfb keeps as an XWD file (-fbdir).
 //   ecran png    ECRAN.xwd SORTIE.png                  the screen as a PNG picture
+//   ecran pixel  ECRAN.xwd X Y                          prints the pixel's "R G B"
 //   ecran tuiles ECRAN.xwd TUILE.bmp X Y LARGEUR HAUTEUR
 //       exit 0 when that rectangle of the screen is the tile repeated from the screen's origin;
 //       else prints the first differing pixel and exits 1.
@@ -85,6 +86,14 @@ int main(int argc, char* argv[])
     }
     if (commande == QLatin1String("png"))
         return ecran->save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 2;
+    if (commande == QLatin1String("pixel") && argc == 5) {
+        const QPoint point(atoi(argv[3]), atoi(argv[4]));
+        if (!ecran->rect().contains(point))
+            return 2;
+        const QRgb c = ecran->pixel(point);
+        std::printf("%d %d %d\n", qRed(c), qGreen(c), qBlue(c));
+        return 0;
+    }
     if (commande == QLatin1String("tuiles") && argc == 8) {
         const QImage tuile = QImage(QString::fromLocal8Bit(argv[3])).convertToFormat(QImage::Format_RGB32);
         const QRect zone(atoi(argv[4]), atoi(argv[5]), atoi(argv[6]), atoi(argv[7]));

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,24 +123,36 @@ void TestGradientCaption::aplatQuandInactive()
     QCOMPARE(bandes.first().first, kInactif);
 }
 
+// With the desktop's own palette (whose active and inactive groups may be equal, so that Qt repaints
+// nothing by itself), read back what the window really shows after each activation change.
 void TestGradientCaption::suitLActivationDeSaFenetre()
 {
     QWidget fenetre;
     fenetre.resize(kLargeur, 100);
     auto* barre = new TGradientCaption(&fenetre);
-    PaletteConnue(*barre);
     barre->setGeometry(0, 0, kLargeur, TGradientCaption::HauteurBarre());
+    const QRgb active = kDebut.rgb();
+    const QRgb inactive = barre->palette().color(QPalette::Inactive, QPalette::Dark).rgb();
+    QVERIFY(inactive != active);
+    const auto montree = [&] {
+        return fenetre.screen()->grabWindow(fenetre.winId()).toImage().pixel(0, 1);
+    };
     fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
     fenetre.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&fenetre));
-    QCOMPARE(barre->grab().toImage().pixelColor(0, 0), kDebut);
+    QTRY_COMPARE(montree(), active);
 
     QWidget autre;
     autre.show();
     autre.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&autre));
     QVERIFY(!fenetre.isActiveWindow());
-    QCOMPARE(barre->grab().toImage().pixelColor(0, 0), kInactif);
+    QTRY_COMPARE(montree(), inactive);
+
+    fenetre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    QTRY_COMPARE(montree(), active);
 }
 
 void TestGradientCaption::texteBlancActifGrisClairInactif()

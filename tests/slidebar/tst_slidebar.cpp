@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QMetaEnum>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -204,6 +206,7 @@ private slots:
     void otherButtonsOnlyTakeTheFocus_data();
     void otherButtonsOnlyTakeTheFocus();
     void handPointerFollowsHandCursor();
+    void grooveKeepsTheFocusLookWhileTheWindowIsInactive();
 
     void propertyWritesRepaintAllOrNothing_data();
     void propertyWritesRepaintAllOrNothing();
@@ -459,6 +462,39 @@ void TestSlideBar::thumbPixelsFollowTheMapsAndTheMask()
                                     .arg(colourName(picture.pixel(p)), colourName(want))));
         }
     }
+}
+
+// Another window taking the keyboard is not the focus leaving the bar: it still has it when its
+// window comes back, so the groove keeps the focus colour. Read back what the window shows.
+void TestSlideBar::grooveKeepsTheFocusLookWhileTheWindowIsInactive()
+{
+    Window w;
+    QVERIFY_READY(w);
+    w.bar->setPosition(1);
+    QTest::mouseClick(w.bar, Qt::LeftButton, {}, QPoint(60, 7));
+    QVERIFY(w.bar->hasFocus());
+    const QPoint groove = w.bar->mapTo(&w.window, QPoint(60, 7));
+    const auto shown = [&] {
+        return colourName(w.window.screen()->grabWindow(w.window.winId()).toImage().pixel(groove));
+    };
+    QTRY_COMPARE(shown(), colourName(kRed));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!w.window.isActiveWindow());
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), colourName(kRed));
+
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.bar->hasFocus());
+    QCOMPARE(shown(), colourName(kRed));
+    // Moving the focus to another control still turns it silver.
+    QTest::keyClick(&w.window, Qt::Key_Tab);
+    QVERIFY(!w.bar->hasFocus());
+    QTRY_COMPARE(shown(), colourName(kSilver));
 }
 
 void TestSlideBar::goldenPictures_data()

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The game on Wayland (weston, headless): it starts, maps its two windows, the dialog transient for
+# the background so that the compositor can place it over it, a second start ends by itself, and the
+# game ends on request without a protocol error. Exit 77 (skipped) only when weston cannot start.
+# Usage: wayland.sh PROGRAMME
+set -euo pipefail
+PROGRAMME=$1
+TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-wayland.XXXXXX")
+WESTON_PID=
+JEU_PID=
+nettoyer() {
+    [ -n "$JEU_PID" ] && kill -9 "$JEU_PID" 2>/dev/null || true
+    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+echec() {
+    echo "ECHEC: $*" >&2
+    grep -vE '^\[' "$TRAVAIL/jeu.txt" >&2 || true
+    exit 1
+}
+vivant() { kill -0 "$1" 2>/dev/null; }
+
+command -v weston >/dev/null || { echo "weston absent: test saute"; exit 77; }
+export XDG_RUNTIME_DIR=$TRAVAIL/run
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export WAYLAND_DISPLAY=pendu-$$
+weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$TRAVAIL/weston.txt" 2>&1 &
+WESTON_PID=$!
+for i in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+    vivant "$WESTON_PID" || break
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "weston ne demarre pas, test saute: $(tail -n3 "$TRAVAIL/weston.txt")"; exit 77; }
+
+unset DISPLAY
+export QT_QPA_PLATFORM=wayland
+mkdir "$TRAVAIL/jeu"
+cp "$PROGRAMME" "$TRAVAIL/jeu/jeu-du-pendu"
+printf 'CHAT\r\n' >"$TRAVAIL/jeu/Essai.pdu"
+# The protocol log shows what the compositor is asked and what it answers.
+WAYLAND_DEBUG=client "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/jeu.txt" 2>&1 &
+JEU_PID=$!
+
+# Two top-level windows, each configured by the compositor and drawn (a buffer attached).
+montrees() {
+    [ "$(grep -c 'get_toplevel' "$TRAVAIL/jeu.txt")" -ge 2 ] || return 1
+    local s
+    for s in $(sed -n 's/.*-> xdg_wm_base@[0-9]*\.get_xdg_surface(new id xdg_surface@[0-9]*, wl_surface@\([0-9]*\)).*/\1/p' "$TRAVAIL/jeu.txt"); do
+        grep -q "wl_surface@$s\.attach(wl_buffer@" "$TRAVAIL/jeu.txt" || return 1
+    done
+}
+debut=$SECONDS
+until montrees; do
+    vivant "$JEU_PID" || echec "le jeu s'est arrete"
+    [ $((SECONDS - debut)) -lt 20 ] || echec "les deux fenetres ne sont pas montrees apres 20 s"
+    sleep 0.2
+done
+premiere=$(sed -n 's/.*get_toplevel(new id xdg_toplevel@\([0-9]*\)).*/\1/p' "$TRAVAIL/jeu.txt" | head -n1)
+grep -Eq "xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@$premiere\)" "$TRAVAIL/jeu.txt" \
+    || echec "le dialogue n'est pas rattache a la fenetre de fond"
+
+"$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+seconde=$!
+debut=$SECONDS
+while vivant "$seconde"; do
+    [ $((SECONDS - debut)) -lt 5 ] || echec "la seconde instance tourne encore apres 5 s"
+    sleep 0.1
+done
+code=0
+wait "$seconde" || code=$?
+[ "$code" = 0 ] || echec "la seconde instance sort avec le code $code"
+vivant "$JEU_PID" || echec "la premiere instance s'est arretee"
+
+kill -TERM "$JEU_PID"
+debut=$SECONDS
+while vivant "$JEU_PID"; do
+    [ $((SECONDS - debut)) -lt 5 ] || echec "le jeu ne s'arrete pas"
+    sleep 0.1
+done
+wait "$JEU_PID" 2>/dev/null || true
+JEU_PID=
+! grep -Eiq 'protocol error|wl_display@1\.error|Aborted|Segmentation' "$TRAVAIL/jeu.txt" || echec "erreur de protocole"
+echo "sous weston: deux fenetres montrees, dialogue rattache, seconde instance refusee"
