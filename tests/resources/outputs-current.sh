@@ -27,9 +27,10 @@ attendus=(
     resources/pictures/image1.bmp
     resources/pictures/fond.bmp
 )
-for taille in 32x32 48x48 64x64 128x128; do
-    attendus+=("resources/desktop/icons/hicolor/$taille/apps/fr.brindavel.JeuDuPendu.png")
+for taille in 16 22 24 32 48 64 128 256; do
+    attendus+=("resources/desktop/icons/hicolor/${taille}x$taille/apps/fr.brindavel.JeuDuPendu.png")
 done
+attendus+=(resources/desktop/icons/hicolor/scalable/apps/fr.brindavel.JeuDuPendu.svg)
 for pdu in "$racine"/resources/series/*.pdu; do
     attendus+=("resources/series/$(basename "$pdu")")
 done
