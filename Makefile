@@ -46,8 +46,12 @@ fuzz: deps
 	mkdir -p $(FUZZ_BUILD)/corpus-serie
 	cp -n resources/series/*.pdu $(FUZZ_BUILD)/corpus-serie/ 2>/dev/null || true
 
-deb: build
+# The package of the game alone, then Debian's checker: errors and warnings stop here.
+deb: deps
+	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_ARGS)
+	cmake --build $(BUILD) --target jeu-du-pendu pendu_debian_docs
 	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error,warning --pedantic $(BUILD)/jeu-du-pendu_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
