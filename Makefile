@@ -1,21 +1,29 @@
-# make run   : installs what is missing, builds and starts the game.
-# make test  : installs what is missing, builds and runs every test, then again under ASan+UBSan.
+# make run   : installs what the game needs, builds the game alone (no tests, benchmarks) and starts it.
+# make test  : installs everything, builds and runs every test, then again under ASan+UBSan.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 GENERATOR  ?= Ninja
 CMAKE_ARGS ?=
 
-.PHONY: deps build run test test-normal test-sanitize bench fuzz deb regen-resources clean
+.PHONY: deps deps-run build build-game run test test-normal test-sanitize bench fuzz deb regen-resources clean
 
 deps:
-	@tools/setup-debian.sh
+	@tools/setup-debian.sh test
+
+deps-run:
+	@tools/setup-debian.sh run
 
 build: deps
-	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DBUILD_TESTING=ON -DPENDU_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)
 
-run: build
+# The game and the files that lie beside it, nothing else.
+build-game: deps-run
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DBUILD_TESTING=OFF -DPENDU_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD) --target jeu-du-pendu
+
+run: build-game
 	$(BUILD)/bin/jeu-du-pendu
 
 test-normal: build
@@ -38,8 +46,12 @@ fuzz: deps
 	mkdir -p $(FUZZ_BUILD)/corpus-serie
 	cp -n resources/series/*.pdu $(FUZZ_BUILD)/corpus-serie/ 2>/dev/null || true
 
-deb: build
+# The package of the game alone, then Debian's checker: errors and warnings stop here.
+deb: deps
+	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_ARGS)
+	cmake --build $(BUILD) --target jeu-du-pendu pendu_debian_docs
 	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error,warning --pedantic $(BUILD)/jeu-du-pendu_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

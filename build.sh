@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian 12 machine: installs what is missing, then runs a make target.
-#   ./build.sh run    builds and starts the game
-#   ./build.sh test   builds and runs every test (normal, then under ASan+UBSan)
+#   ./build.sh run    installs what the game needs, builds the game alone and starts it
+#   ./build.sh test   installs everything, builds and runs every test (normal, then under ASan+UBSan)
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup-debian.sh
+cible=${1:-run}
+case "$cible" in
+  run) tools/setup-debian.sh run ;;
+  *) tools/setup-debian.sh test ;;
+esac
 exec make "${@:-run}"

@@ -12,7 +12,9 @@ set(PENDU_TEST_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "PENDU_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-  "PENDU_RUNTIME_DIR=${PENDU_RUNTIME_DIR}")
+  "PENDU_RUNTIME_DIR=${PENDU_RUNTIME_DIR}"
+  # The player's series folder is created at start: keep it in the build tree, out of the home folder.
+  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/donnees-joueur")
 
 function(pendu_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})

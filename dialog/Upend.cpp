@@ -17,6 +17,7 @@
 #include "Brouillage.h"
 #include "ChampMot.h"
 #include "Couleurs.h"
+#include "DossierJoueur.h"
 #include "FileListBox.h"
 #include "Glyphes.h"
 #include "GradientCaption.h"
@@ -121,6 +122,7 @@ TPendForm::TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme,
     , plateforme_(plateforme ? plateforme : plateformePropre_.get())
     , ui_(std::make_unique<Ui::TPendForm>())
     , dossierProgramme_(QCoreApplication::applicationDirPath())
+    , dossierJoueur_(DossierSeriesJoueur())
 {
     Q_INIT_RESOURCE(Upend);
     ui_->setupUi(this);
@@ -160,6 +162,16 @@ void TPendForm::setDossierProgramme(const QString& dossier)
 QString TPendForm::DossierProgramme() const
 {
     return dossierProgramme_;
+}
+
+void TPendForm::setDossierJoueur(const QString& dossier)
+{
+    dossierJoueur_ = dossier;
+}
+
+QString TPendForm::DossierJoueur() const
+{
+    return dossierJoueur_;
 }
 
 void TPendForm::setGraine(std::optional<std::uint32_t> graine)
@@ -276,6 +288,8 @@ void TPendForm::FormActivate()
     ui_->MovPanel1->show();
     ui_->Label3->clear();
     ui_->FileListBox1->setCurrentRow(-1);
+    CreerDossierSeries(dossierJoueur_);
+    ui_->FileListBox1->setUserDirectory(dossierJoueur_);
     ui_->FileListBox1->setMask(QDir(dossierProgramme_).filePath(QStringLiteral("*.pdu")));
     DecrirePourLecteurs();
 }
@@ -306,7 +320,7 @@ void TPendForm::FileListBox1Click()
     const QString nom = ui_->FileListBox1->FileName();
     if (nom.isEmpty())
         return;
-    const QString chemin = QDir::toNativeSeparators(QDir(dossierProgramme_).filePath(nom));
+    const QString chemin = QDir::toNativeSeparators(ui_->FileListBox1->FilePath());
     if (const auto message = listBox1_.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()))) {
         plateforme_->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;

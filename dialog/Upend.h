@@ -40,6 +40,10 @@ public:
     // The folder whose series the picker lists and where help lies; the program's folder unless set.
     void setDossierProgramme(const QString& dossier);
     QString DossierProgramme() const;
+    // The player's own series folder, listed with the program's one; created at activation when
+    // missing. The per-user data folder's "jeu-du-pendu/series" unless set; empty for none.
+    void setDossierJoueur(const QString& dossier);
+    QString DossierJoueur() const;
     // A fixed seed for the word draw instead of the clock (screenshots, tests).
     void setGraine(std::optional<std::uint32_t> graine);
 
@@ -100,6 +104,7 @@ private:
     pendu::ListeMots listBox1_;
 
     QString dossierProgramme_;
+    QString dossierJoueur_;
     std::optional<std::uint32_t> graine_;
     bool choixDeSerie_ = false;     // the draw runs right after a series was chosen in the picker
     bool fermetureAcceptee_ = false;

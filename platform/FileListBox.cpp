@@ -12,11 +12,34 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <QMap>
+
 #include <algorithm>
 
 namespace {
 
 const QSize kTailleGlyphe(16, 15);
+constexpr int kRoleDossier = Qt::UserRole;
+
+QString AvecSeparateur(QString dossier)
+{
+    if (!dossier.isEmpty() && !dossier.endsWith(QLatin1Char('/')))
+        dossier += QLatin1Char('/');
+    return dossier;
+}
+
+// Regular files and links to them; hidden entries, folders, broken links, pipes and devices stay out
+// (reading a pipe or a device would hang the game or never end).
+QStringList FichiersDuMotif(const QString& dossier, const QString& motif)
+{
+    if (dossier.isEmpty())
+        return {};
+    const QDir lu(dossier, motif, QDir::NoSort, QDir::Files);
+    QStringList noms = lu.entryList();
+    // QDir lets a link to a pipe or a device through.
+    noms.removeIf([&lu](const QString& nom) { return !QFileInfo(lu.filePath(nom)).isFile(); });
+    return noms;
+}
 
 // The page keeps its colours on a selected row too.
 QIcon IconePage()
@@ -101,6 +124,25 @@ void TFileListBox::Choisir(int ligne)
         emit OnClick();  // the entry already chosen, chosen again
 }
 
+QString TFileListBox::FilePath() const
+{
+    const auto choisis = selectedItems();
+    if (choisis.isEmpty())
+        return {};
+    return choisis.first()->data(kRoleDossier).toString() + choisis.first()->text();
+}
+
+void TFileListBox::setUserDirectory(const QString& dossier)
+{
+    m_dossierJoueur = AvecSeparateur(dossier);
+    Relire();
+}
+
+QString TFileListBox::UserDirectory() const
+{
+    return m_dossierJoueur;
+}
+
 void TFileListBox::setShowGlyphs(bool glyphes)
 {
     if (glyphes == m_glyphes)
@@ -133,12 +175,17 @@ void TFileListBox::Relire()
     clear();
     if (m_motif.isEmpty() || m_dossier.isEmpty())
         return;
-    // Regular files and links to them; hidden entries, folders and broken links stay out.
-    const QDir dossier(m_dossier, m_motif, QDir::NoSort, QDir::Files);
-    const QStringList noms = Trier(dossier.entryList());
+    // The player's file replaces the program's one of the same name.
+    QMap<QString, QString> dossierDe;
+    for (const QString& dossier : {m_dossier, m_dossierJoueur})
+        for (const QString& nom : FichiersDuMotif(dossier, m_motif))
+            dossierDe.insert(nom, dossier);
     const QIcon icone = m_glyphes ? IconePage() : QIcon();
-    for (const QString& nom : noms)
-        addItem(new QListWidgetItem(icone, nom));
+    for (const QString& nom : Trier(dossierDe.keys())) {
+        auto* ligne = new QListWidgetItem(icone, nom);
+        ligne->setData(kRoleDossier, dossierDe.value(nom));
+        addItem(ligne);
+    }
 }
 
 template <typename Action>

@@ -1,6 +1,7 @@
 #pragma once
 // A file list: the names of the files of one folder that match a mask, sorted, one selectable,
-// each after the ordinary-file glyph, in 16-px items.
+// each after the ordinary-file glyph, in 16-px items. A second folder (the player's own) may add
+// its files to the same list; where both hold a name, the second folder's file is the one listed.
 
 #include <QListWidget>
 
@@ -15,6 +16,12 @@ public:
     QString Mask() const;
     QString Directory() const;  // the folder of the mask, with its trailing separator
     QString FileName() const;   // the selected entry's file name without folder, or empty
+    QString FilePath() const;   // the selected entry's full path, in the folder it was found in
+
+    // Folder (with or without trailing separator) whose matching files join the list; empty for
+    // none. Re-reads the folders.
+    void setUserDirectory(const QString& dossier);
+    QString UserDirectory() const;
 
     // Chooses the entry of row `ligne` as a click on it would, raising OnClick (screen readers).
     void Choisir(int ligne);
@@ -44,6 +51,7 @@ private:
     bool ParUtilisateur(Action action);
 
     QString m_dossier;
+    QString m_dossierJoueur;
     QString m_motif;
     bool m_glyphes = true;
     bool m_parUtilisateur = false;

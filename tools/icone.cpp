@@ -1,14 +1,22 @@
 // Draws the game's 32 x 32 icon (a small gallows with its figure) pixel by pixel, and writes it as
 // resources/pictures/icon32.png, the Windows icon resources/pictures/jeu-du-pendu.ico (16 colours,
-// AND mask) and the hicolor PNGs of the desktop entry. Then reads every file back and checks it.
+// AND mask), the hicolor PNGs of the desktop entry and a scalable SVG of the same pixel squares.
+// Then reads every file back and checks it.
+//
+// Every hicolor size shows whole, equal pixel squares: the 32-pixel table at the largest whole scale
+// that fits (64, 128, 256 exactly; 48 is the 32 table with an 8-pixel margin), or below 32 the table
+// taken every other pixel (16 px, with a margin at 22 and 24). The sampled pixels are the odd rows and
+// columns, where the one-pixel rope and arm lines lie.
 //
 //   icone <repository root>
 
 #include "Fichiers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QXmlStreamReader>
 
 #include <array>
 #include <cstdio>
@@ -67,15 +75,89 @@ QImage Icone()
     return image;
 }
 
-// Nearest neighbour, source pixel = floor(destination * den / num): 48 px repeats every other column.
-QImage Agrandie(const QImage& image, int num, int den)
+// One hicolor size: the table sampled every `pas` pixels from `depart`, each sample drawn as an
+// `echelle` x `echelle` square, centred in a `cote` x `cote` transparent picture.
+struct Rendu {
+    int cote;
+    int pas;
+    int depart;
+    int echelle;
+    int marge() const { return (cote - Cote / pas * echelle) / 2; }
+};
+
+Rendu RenduPour(int cote)
 {
-    const int cote = Cote * num / den;
-    QImage grande(cote, cote, QImage::Format_ARGB32);
-    for (int y = 0; y < cote; ++y)
-        for (int x = 0; x < cote; ++x)
-            grande.setPixel(x, y, image.pixel(x * den / num, y * den / num));
-    return grande;
+    if (cote < Cote)
+        return {cote, 2, 1, 1};
+    return {cote, 1, 0, cote / Cote};
+}
+
+// Source pixel of destination (x, y), or -1 outside the drawing.
+QPoint Source(const Rendu& r, int x, int y)
+{
+    const int dx = x - r.marge();
+    const int dy = y - r.marge();
+    const int bord = Cote / r.pas * r.echelle;
+    if (dx < 0 || dy < 0 || dx >= bord || dy >= bord)
+        return {-1, -1};
+    return {dx / r.echelle * r.pas + r.depart, dy / r.echelle * r.pas + r.depart};
+}
+
+QImage Rendue(const QImage& image, const Rendu& r)
+{
+    QImage rendue(r.cote, r.cote, QImage::Format_ARGB32);
+    rendue.fill(Qt::transparent);
+    for (int y = 0; y < r.cote; ++y)
+        for (int x = 0; x < r.cote; ++x) {
+            const QPoint p = Source(r, x, y);
+            if (p.x() >= 0)
+                rendue.setPixel(x, y, image.pixel(p));
+        }
+    return rendue;
+}
+
+// One square per block, in table units: it stays crisp at any size.
+QByteArray Svg()
+{
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\""
+                     " shape-rendering=\"crispEdges\">\n";
+    for (const Bloc& b : Blocs)
+        svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"#%5\"/>\n")
+                   .arg(b.colonne1)
+                   .arg(b.ligne1)
+                   .arg(b.colonne2 - b.colonne1 + 1)
+                   .arg(b.ligne2 - b.ligne1 + 1)
+                   .arg(b.couleur & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                   .toLatin1();
+    svg += "</svg>\n";
+    return svg;
+}
+
+// The SVG's rectangles painted back into a 32 x 32 table.
+QImage DepuisSvg(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        outils::Echec(QStringLiteral("cannot read %1").arg(chemin));
+    QImage image(Cote, Cote, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("rect"))
+            continue;
+        const auto a = xml.attributes();
+        const int x0 = a.value(QLatin1String("x")).toInt();
+        const int y0 = a.value(QLatin1String("y")).toInt();
+        const QRgb couleur = 0xFF000000 | a.value(QLatin1String("fill")).mid(1).toUInt(nullptr, 16);
+        for (int y = y0; y < y0 + a.value(QLatin1String("height")).toInt(); ++y)
+            for (int x = x0; x < x0 + a.value(QLatin1String("width")).toInt(); ++x)
+                image.setPixel(x, y, couleur);
+    }
+    if (xml.hasError())
+        outils::Echec(QStringLiteral("%1: %2").arg(chemin, xml.errorString()));
+    return image;
 }
 
 int IndexPalette(QRgb couleur)
@@ -149,10 +231,9 @@ QByteArray Ico(const QImage& image)
 }
 
 // Every listed pixel has its colour and every other pixel is transparent.
-void Verifie(const QImage& lue, int facteurNum, int facteurDen, const QString& nom)
+void Verifie(const QImage& lue, const Rendu& r, const QString& nom)
 {
-    const int cote = Cote * facteurNum / facteurDen;
-    if (lue.size() != QSize(cote, cote))
+    if (lue.size() != QSize(r.cote, r.cote))
         outils::Echec(QStringLiteral("%1: wrong size").arg(nom));
     QImage attendue(Cote, Cote, QImage::Format_ARGB32);
     attendue.fill(Qt::transparent);
@@ -164,9 +245,10 @@ void Verifie(const QImage& lue, int facteurNum, int facteurDen, const QString& n
                 attendue.setPixel(x, y, b.couleur);
             }
     const QImage argb = lue.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < cote; ++y)
-        for (int x = 0; x < cote; ++x) {
-            const QRgb voulu = attendue.pixel(x * facteurDen / facteurNum, y * facteurDen / facteurNum);
+    for (int y = 0; y < r.cote; ++y)
+        for (int x = 0; x < r.cote; ++x) {
+            const QPoint p = Source(r, x, y);
+            const QRgb voulu = p.x() < 0 ? QRgb(0) : attendue.pixel(p);
             const QRgb vu = argb.pixel(x, y);
             const bool bon = qAlpha(voulu) == 0 ? qAlpha(vu) == 0 : vu == voulu;
             if (!bon)
@@ -188,27 +270,31 @@ int main(int argc, char** argv)
     QDir().mkpath(images);
 
     const QImage icone = Icone();
+    const Rendu tel{Cote, 1, 0, 1};
     const QString png = images + QStringLiteral("/icon32.png");
     if (!icone.save(png, "PNG"))
         outils::Echec(QStringLiteral("cannot write %1").arg(png));
-    Verifie(QImage(png), 1, 1, png);
+    Verifie(QImage(png), tel, png);
 
     const QString ico = images + QStringLiteral("/jeu-du-pendu.ico");
     outils::Ecris(ico, Ico(icone));
-    Verifie(QImage(ico, "ICO"), 1, 1, ico);
+    Verifie(QImage(ico, "ICO"), tel, ico);
 
-    struct Taille { int num, den; };
-    for (const Taille t : {Taille{1, 1}, Taille{3, 2}, Taille{2, 1}, Taille{4, 1}}) {
-        const int cote = Cote * t.num / t.den;
-        const QString dossier = racine.filePath(
-            QStringLiteral("resources/desktop/icons/hicolor/%1x%1/apps").arg(cote));
+    const QString hicolor = racine.filePath(QStringLiteral("resources/desktop/icons/hicolor"));
+    for (const int cote : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString dossier = hicolor + QStringLiteral("/%1x%1/apps").arg(cote);
         QDir().mkpath(dossier);
         const QString chemin = dossier + QStringLiteral("/fr.brindavel.JeuDuPendu.png");
-        const QImage grande = Agrandie(icone, t.num, t.den);
-        if (!grande.save(chemin, "PNG"))
+        const Rendu r = RenduPour(cote);
+        if (!Rendue(icone, r).save(chemin, "PNG"))
             outils::Echec(QStringLiteral("cannot write %1").arg(chemin));
-        Verifie(QImage(chemin), t.num, t.den, chemin);
+        Verifie(QImage(chemin), r, chemin);
     }
+    const QString vectoriel = hicolor + QStringLiteral("/scalable/apps");
+    QDir().mkpath(vectoriel);
+    const QString svg = vectoriel + QStringLiteral("/fr.brindavel.JeuDuPendu.svg");
+    outils::Ecris(svg, Svg());
+    Verifie(DepuisSvg(svg), tel, svg);
     std::printf("icon written and checked\n");
     return 0;
 }

@@ -1,27 +1,63 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing the game need.
-# Does nothing when they are all present; uses sudo only when not root.
+# Installs the Debian 12 packages the game needs. Does nothing when they are all present; uses sudo
+# only when not root.
+#   tools/setup-debian.sh run    what building and running the game need
+#   tools/setup-debian.sh test   that, plus what the tests, benchmarks, fuzzing and packaging need (default)
 set -euo pipefail
-packages=(
-  g++ make cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n qt6-qpa-plugins
-  libgtest-dev libgmock-dev libbenchmark-dev
+
+# Building and running the game.
+run_packages=(
+  g++
+  make
+  cmake
+  ninja-build
+  qt6-base-dev
+  qt6-base-dev-tools
+  qt6-qpa-plugins
+  qt6-wayland
+  qt6-translations-l10n
   fonts-liberation
-  xvfb xauth xdotool x11-utils openbox
-  weston qt6-wayland
-  wfrench
-  hunspell
-  hunspell-fr
-  clang libclang-rt-14-dev
-  appstream desktop-file-utils dpkg-dev file
+  pkg-config
   libcanberra-dev
   libcanberra-pulse
   sound-theme-freedesktop
+)
+
+# Tests, benchmarks, fuzzing and the Debian package.
+test_packages=(
+  git
+  qt6-tools-dev-tools
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  xvfb
+  xauth
+  xdotool
+  x11-utils
+  openbox
+  weston
+  wfrench
+  hunspell
+  hunspell-fr
+  clang
+  libclang-rt-14-dev
+  appstream
+  desktop-file-utils
+  dpkg-dev
+  file
+  lintian
   pulseaudio
   pulseaudio-utils
   at-spi2-core
   python3-pyatspi
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -95,6 +96,8 @@ private slots:
     void serieVideChoisieAuClavierNAvertitQuUneFois_data();
     void serieVideChoisieAuClavierNAvertitQuUneFois();
     void clicDroitNeChoisitAucuneSerie();
+    void seriesDuJoueurListeesEtJoueesAvecCellesDuJeu();
+    void dossierDuJoueurCreeALActivation();
 
     void fermetureDemandeConfirmation_data();
     void fermetureDemandeConfirmation();
@@ -140,6 +143,7 @@ private:
     QList<QRect> rectanglesDeTexte() const;
 
     std::unique_ptr<QTemporaryDir> dossier_;
+    std::unique_ptr<QTemporaryDir> joueur_;
     std::unique_ptr<FaussePlateforme> plateforme_;
     std::unique_ptr<TPendForm> dlg_;
 };
@@ -154,6 +158,8 @@ void TestUpend::init()
 {
     dossier_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dossier_->isValid());
+    joueur_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(joueur_->isValid());
     plateforme_ = std::make_unique<FaussePlateforme>();
     ecrireSerie(QStringLiteral("Chat.pdu"), "chat\r\n");
     ecrireSerie(QStringLiteral("Z.pdu"), "z");
@@ -166,6 +172,7 @@ void TestUpend::cleanup()
     dlg_.reset();
     plateforme_.reset();
     dossier_.reset();
+    joueur_.reset();
 }
 
 void TestUpend::ecrireSerie(const QString& nom, const QByteArray& octets) const
@@ -179,6 +186,7 @@ bool TestUpend::ouvrir()
 {
     dlg_ = std::make_unique<TPendForm>(*plateforme_);
     dlg_->setDossierProgramme(dossier_->path());
+    dlg_->setDossierJoueur(joueur_->path());
     dlg_->setGraine(2024);
     dlg_->show();
     if (!QTest::qWaitForWindowExposed(dlg_.get()))
@@ -914,6 +922,75 @@ void TestUpend::serieIllisibleLaisseToutCommeAvant()
     // Another series still works.
     QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
     QVERIFY(partie().EnCours());
+}
+
+void TestUpend::seriesDuJoueurListeesEtJoueesAvecCellesDuJeu()
+{
+    const auto ecrireJoueur = [this](const char* nom, const QByteArray& octets) {
+        QFile f(joueur_->filePath(QString::fromUtf8(nom)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(octets), octets.size());
+    };
+    ecrireJoueur("Oiseaux.pdu", "merle\r\n");
+    ecrireJoueur("Chat.pdu", "tigre\r\n");  // replaces the program's series of that name
+    ecrireJoueur("Vide.pdu", "");
+    QVERIFY(ouvrir());
+    QStringList noms;
+    for (int i = 0; i < fichiers()->count(); ++i)
+        noms << fichiers()->item(i)->text();
+    QCOMPARE(noms, QStringList({"Chat.pdu", "Deux.pdu", "Oiseaux.pdu", "Vide.pdu", "Z.pdu"}));
+
+    QVERIFY(choisirSerie(QStringLiteral("Oiseaux.pdu")));
+    QCOMPARE(partie().MotATrouver, pendu::Texte("MERLE"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Oiseaux"));
+    QVERIFY(gagner());
+    QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QCOMPARE(partie().MotATrouver, pendu::Texte("TIGRE"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
+    QVERIFY(gagner());
+
+    // A player's file that went away is reported with its own path.
+    QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
+    QVERIFY(QFile::remove(joueur_->filePath(QStringLiteral("Oiseaux.pdu"))));
+    const qsizetype boites = plateforme_->boites.size();
+    QVERIFY(choisirSerie(QStringLiteral("Oiseaux.pdu")));
+    QCOMPARE(plateforme_->boites.size(), boites + 1);
+    QCOMPARE(plateforme_->boites.back().type, Type::Erreur);
+    QCOMPARE(plateforme_->boites.back().texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
+                                                   .arg(QDir::toNativeSeparators(joueur_->filePath(QStringLiteral("Oiseaux.pdu")))));
+}
+
+void TestUpend::dossierDuJoueurCreeALActivation()
+{
+    QTemporaryDir donnees;
+    const QByteArray avant = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(donnees.path()));
+    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    qputenv("XDG_DATA_HOME", avant);
+    dlg_->setDossierProgramme(dossier_->path());
+    const QString series = donnees.filePath(QStringLiteral("jeu-du-pendu/series"));
+    QCOMPARE(dlg_->DossierJoueur(), series);
+    QVERIFY(!QFileInfo::exists(series));
+    dlg_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
+    const QFileInfo cree(series);
+    QVERIFY(cree.isDir());
+    QCOMPARE(cree.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // Filled by the player, it is read again at the next activation; an existing folder keeps its mode.
+    QFile serie(QDir(series).filePath(QStringLiteral("Oiseaux.pdu")));
+    QVERIFY(serie.open(QIODevice::WriteOnly));
+    serie.write("merle\n");
+    serie.close();
+    QVERIFY(QFile::setPermissions(series, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                             | QFile::WriteUser | QFile::ExeUser | QFile::ReadOther | QFile::ExeOther));
+    dlg_->hide();
+    dlg_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
+    QVERIFY(!fichiers()->findItems(QStringLiteral("Oiseaux.pdu"), Qt::MatchExactly).isEmpty());
+    QVERIFY(QFileInfo(series).permissions().testFlag(QFile::ReadOther));
 }
 
 void TestUpend::memeSerieChoisieDeNouveauEstRechargee()

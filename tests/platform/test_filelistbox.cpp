@@ -6,8 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -66,6 +72,12 @@ private slots:
     void entreesPourLesLecteursDEcran();
     void entreesCacheesAvecLaListe();
     void choixParUnLecteurDEcran();
+    void dossierDuJoueurAjouteSesFichiers();
+    void fichierDuJoueurRemplaceCeluiDuProgramme_data();
+    void fichierDuJoueurRemplaceCeluiDuProgramme();
+    void dossierDuJoueurHostile();
+    void dossierDuJoueurAbsentOuLeMeme_data();
+    void dossierDuJoueurAbsentOuLeMeme();
 
 private:
     DossierSeries m_series;
@@ -281,6 +293,142 @@ void TestFileListBox::choixParUnLecteurDEcran()
     liste.setEnabled(false);
     e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(choix.count(), 2);
+namespace {
+
+void Ecrire(const QString& chemin, const QByteArray& octets = "CHAT\n")
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+QString Chemin(const QTemporaryDir& dossier, const char* nom)
+{
+    return dossier.filePath(QString::fromUtf8(nom));
+}
+
+}  // namespace
+
+void TestFileListBox::dossierDuJoueurAjouteSesFichiers()
+{
+    QTemporaryDir programme;
+    QTemporaryDir joueur;
+    Ecrire(Chemin(programme, "Animaux.pdu"));
+    Ecrire(Chemin(programme, "Métiers.pdu"));
+    Ecrire(Chemin(joueur, "dinosaures.pdu"));
+    Ecrire(Chemin(joueur, "Zèbres.pdu"));
+    Ecrire(Chemin(joueur, "lisez-moi.txt"));
+    TFileListBox liste;
+    liste.setUserDirectory(joueur.path());
+    liste.setMask(programme.filePath(QStringLiteral("*.pdu")));
+    // One list in the desktop's order, whichever folder a name comes from.
+    QCOMPARE(Noms(liste), (QStringList{QStringLiteral("Animaux.pdu"), QStringLiteral("dinosaures.pdu"),
+                                       QString::fromUtf8("Métiers.pdu"), QString::fromUtf8("Zèbres.pdu")}));
+    QCOMPARE(liste.UserDirectory(), joueur.path() + QLatin1Char('/'));
+    const QStringList chemins = {Chemin(programme, "Animaux.pdu"), Chemin(joueur, "dinosaures.pdu"),
+                                 Chemin(programme, "Métiers.pdu"), Chemin(joueur, "Zèbres.pdu")};
+    QCOMPARE(liste.FilePath(), QString());
+    for (int i = 0; i < liste.count(); ++i) {
+        liste.setCurrentRow(i);
+        QCOMPARE(liste.FilePath(), chemins[i]);
+    }
+    // Re-reading the mask keeps the player's folder.
+    Ecrire(Chemin(joueur, "Bateaux.pdu"));
+    liste.setMask(liste.Mask());
+    QCOMPARE(liste.count(), 5);
+    QCOMPARE(liste.item(1)->text(), QStringLiteral("Bateaux.pdu"));
+}
+
+void TestFileListBox::fichierDuJoueurRemplaceCeluiDuProgramme_data()
+{
+    QTest::addColumn<bool>("joueurDabord");
+    QTest::newRow("dossier du joueur donne avant le masque") << true;
+    QTest::newRow("dossier du joueur donne apres le masque") << false;
+}
+
+void TestFileListBox::fichierDuJoueurRemplaceCeluiDuProgramme()
+{
+    QFETCH(bool, joueurDabord);
+    QTemporaryDir programme;
+    QTemporaryDir joueur;
+    Ecrire(Chemin(programme, "Animaux.pdu"));
+    Ecrire(Chemin(programme, "Fruits.pdu"));
+    Ecrire(Chemin(joueur, "Animaux.pdu"), "LOUP\n");
+    Ecrire(Chemin(joueur, "animaux.pdu"), "OURS\n");  // another name on this system
+    TFileListBox liste;
+    if (joueurDabord)
+        liste.setUserDirectory(joueur.path());
+    liste.setMask(programme.filePath(QStringLiteral("*.pdu")));
+    if (!joueurDabord)
+        liste.setUserDirectory(joueur.path());
+    QCOMPARE(Noms(liste), (QStringList{QStringLiteral("Animaux.pdu"), QStringLiteral("animaux.pdu"),
+                                       QStringLiteral("Fruits.pdu")}));
+    liste.setCurrentRow(0);
+    QCOMPARE(liste.FilePath(), Chemin(joueur, "Animaux.pdu"));
+    liste.setCurrentRow(2);
+    QCOMPARE(liste.FilePath(), Chemin(programme, "Fruits.pdu"));
+}
+
+// What a player's folder may hold by mistake or on purpose: only regular files (and links to them)
+// are listed, so nothing can block the game or make it read a folder; any name is shown as it is.
+void TestFileListBox::dossierDuJoueurHostile()
+{
+    QTemporaryDir programme;
+    QTemporaryDir joueur;
+    Ecrire(Chemin(programme, "Animaux.pdu"));
+    Ecrire(Chemin(programme, "Fruits.pdu"));
+    Ecrire(Chemin(joueur, "vraie.txt"));
+    QVERIFY(QDir(joueur.path()).mkdir(QStringLiteral("Fruits.pdu")));   // a folder does not hide the file
+    QVERIFY(QDir(joueur.path()).mkdir(QStringLiteral("x.pdu")));
+    QVERIFY(QFile::link(Chemin(joueur, "vraie.txt"), Chemin(joueur, "lien.pdu")));
+    QVERIFY(QFile::link(joueur.path(), Chemin(joueur, "lien-dossier.pdu")));
+    QVERIFY(QFile::link(Chemin(joueur, "absente.txt"), Chemin(joueur, "casse.pdu")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Chemin(joueur, "zero.pdu")));
+    QVERIFY(::mkfifo(QFile::encodeName(Chemin(joueur, "tube.pdu")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(Chemin(joueur, "tube.pdu"), Chemin(joueur, "lien-tube.pdu")));
+    Ecrire(Chemin(joueur, "<b>gras & \"guillemets\" ?*.pdu"));
+    Ecrire(Chemin(joueur, "deux\nlignes.pdu"));
+    Ecrire(Chemin(joueur, " espace .pdu"));
+    // A name in Windows-1252 bytes, not UTF-8: Qt cannot name it, so it cannot be listed nor opened.
+    const QByteArray latin = QFile::encodeName(joueur.path()) + "/caf\xe9.pdu";
+    FILE* f = std::fopen(latin.constData(), "wb");
+    QVERIFY(f != nullptr);
+    std::fclose(f);
+    // Nor can QTemporaryDir remove it with the folder.
+    const auto retirer = qScopeGuard([&latin] { std::remove(latin.constData()); });
+    TFileListBox liste;
+    liste.setUserDirectory(joueur.path());
+    liste.setMask(programme.filePath(QStringLiteral("*.pdu")));
+    const QStringList noms = Noms(liste);
+    QCOMPARE(noms, (QStringList{QStringLiteral(" espace .pdu"), QStringLiteral("<b>gras & \"guillemets\" ?*.pdu"),
+                                QStringLiteral("Animaux.pdu"), QStringLiteral("deux\nlignes.pdu"),
+                                QStringLiteral("Fruits.pdu"), QStringLiteral("lien.pdu")}));
+    liste.setCurrentRow(noms.indexOf(QStringLiteral("Fruits.pdu")));
+    QCOMPARE(liste.FilePath(), Chemin(programme, "Fruits.pdu"));
+    liste.setCurrentRow(noms.indexOf(QStringLiteral("lien.pdu")));
+    QCOMPARE(liste.FilePath(), Chemin(joueur, "lien.pdu"));
+}
+
+void TestFileListBox::dossierDuJoueurAbsentOuLeMeme_data()
+{
+    QTest::addColumn<QString>("sousDossier");
+    QTest::newRow("dossier absent") << QStringLiteral("absent");
+    QTest::newRow("le dossier du programme") << QString();
+    QTest::newRow("le dossier du programme avec separateur") << QStringLiteral("/");
+}
+
+void TestFileListBox::dossierDuJoueurAbsentOuLeMeme()
+{
+    QFETCH(QString, sousDossier);
+    QTemporaryDir programme;
+    Ecrire(Chemin(programme, "Animaux.pdu"));
+    Ecrire(Chemin(programme, "Fruits.pdu"));
+    TFileListBox liste;
+    liste.setUserDirectory(programme.path() + sousDossier);
+    liste.setMask(programme.filePath(QStringLiteral("*.pdu")));
+    QCOMPARE(Noms(liste), (QStringList{QStringLiteral("Animaux.pdu"), QStringLiteral("Fruits.pdu")}));
+    liste.setCurrentRow(0);
+    QCOMPARE(QFileInfo(liste.FilePath()).canonicalFilePath(), QFileInfo(Chemin(programme, "Animaux.pdu")).canonicalFilePath());
 }
 
 QTEST_MAIN(TestFileListBox)

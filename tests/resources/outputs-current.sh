@@ -36,12 +36,13 @@ attendus=(
     resources/pictures/fond.bmp
     game/TitreBrouille.cpp
 )
-for taille in 32x32 48x48 64x64 128x128; do
-    attendus+=("resources/desktop/icons/hicolor/$taille/apps/fr.brindavel.JeuDuPendu.png")
+for taille in 16 22 24 32 48 64 128 256; do
+    attendus+=("resources/desktop/icons/hicolor/${taille}x$taille/apps/fr.brindavel.JeuDuPendu.png")
 done
 for png in "$racine"/resources/thumbs/*.png; do
     attendus+=("resources/thumbs/$(basename "$png")")
 done
+attendus+=(resources/desktop/icons/hicolor/scalable/apps/fr.brindavel.JeuDuPendu.svg)
 for pdu in "$racine"/resources/series/*.pdu; do
     attendus+=("resources/series/$(basename "$pdu")")
 done

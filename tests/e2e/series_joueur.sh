@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The player's own series folder ($XDG_DATA_HOME/jeu-du-pendu/series) as a player uses it: its series
+# are listed with the program's ones in one sorted list and played to "BRAVO !"; a file of the same
+# name as a program's series replaces it; folders and a link to a pipe named *.pdu stay out of the
+# list. Afterwards the program's folder and every series file are exactly as they were.
+# Usage: series_joueur.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
+source "$(dirname "$0")/commun.sh"
+
+demarrer_xvfb
+preparer_dossier  # the program's series: Essai.pdu, "CHAT"
+export XDG_DATA_HOME=$TRAVAIL/donnees
+JOUEUR=$XDG_DATA_HOME/jeu-du-pendu/series
+mkdir -p "$JOUEUR"
+printf 'loup\n' >"$JOUEUR/Mes mots.pdu"
+# Would come first in the list if they were listed, and would shift every row below.
+mkdir "$JOUEUR/Aaa.pdu"
+mkfifo "$JOUEUR/tube"
+ln -s tube "$JOUEUR/Abc.pdu"
+
+empreintes() {
+    empreinte_dossier
+    (cd "$JOUEUR" && find . -printf '%p %s %m %y\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
+}
+
+# Clicks row N (from 0) of the series picker's list, then plays WORD letter by letter to "BRAVO !".
+jouer_ligne() {
+    local ligne=$1 mot=$2 lettre
+    xdotool mousemove $((dx + 318 + 16 + 30)) $((dy + barre + 51 + 34 + 8 + 16 * ligne)) click 1
+    sleep 0.5
+    for lettre in $(echo "$mot" | grep -o .); do
+        xdotool key "$lettre"
+        sleep 0.1
+        xdotool key Return
+        sleep 0.2
+    done
+    repondre Information
+    sleep 0.3
+}
+
+# One run: for each "ROW WORD" pair, a series chosen and won; then Alt+F and "&Oui".
+partie() {
+    lancer
+    local jeu=$LANCE premier=1 ligne mot
+    attendre_dialogue "$jeu"
+    read -r dx dy dl dh < <(geometrie "$DIALOGUE")
+    barre=$((dh - 356))
+    sleep 0.5
+    while [ $# -gt 0 ]; do
+        ligne=$1 mot=$2
+        shift 2
+        [ "$premier" = 1 ] || { xdotool key alt+s; sleep 0.3; }
+        premier=0
+        jouer_ligne "$ligne" "$mot"
+    done
+    xdotool key alt+f
+    repondre Confirmation
+    attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
+    [ "$FIN" = 0 ] || echec "code de sortie $FIN"
+}
+
+avant=$(empreintes)
+# Essai.pdu (the program's) then "Mes mots.pdu" (the player's).
+partie 0 chat 1 loup
+apres=$(empreintes)
+[ "$avant" = "$apres" ] || echec "des fichiers ont change: $(diff <(echo "$avant") <(echo "$apres"))"
+echo "serie du joueur listee apres celle du jeu et jouee"
+
+# The player's Essai.pdu replaces the program's one, in the list and in play.
+printf 'OURS\r\n' >"$JOUEUR/Essai.pdu"
+avant=$(empreintes)
+partie 0 ours 1 loup
+apres=$(empreintes)
+[ "$avant" = "$apres" ] || echec "des fichiers ont change: $(diff <(echo "$avant") <(echo "$apres"))"
+echo "serie du joueur de meme nom jouee a la place de celle du jeu; dossiers intacts"
