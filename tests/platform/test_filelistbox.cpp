@@ -293,6 +293,8 @@ void TestFileListBox::choixParUnLecteurDEcran()
     liste.setEnabled(false);
     e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(choix.count(), 2);
+}
+
 namespace {
 
 void Ecrire(const QString& chemin, const QByteArray& octets = "CHAT\n")
