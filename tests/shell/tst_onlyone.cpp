@@ -728,4 +728,4 @@ void TestOnlyOne::sansDossierPriveLeJeuTourneEtDitPourquoi()
 }
 
 QTEST_MAIN(TestOnlyOne)
-#include "test_onlyone.moc"
+#include "tst_onlyone.moc"
