@@ -59,11 +59,11 @@ static_assert(std::size(Formes) == pendu::kNombreFormes);
 }  // namespace
 
 Potence::Potence(QWidget* surface)
-    : surface_(surface)
+    : m_surface(surface)
 {
-    bevel_ = new TBevel(surface);
-    bevel_->setObjectName(QStringLiteral("Bevel1"));
-    bevel_->setGeometry(CadreBevel1);
+    m_bevel = new TBevel(surface);
+    m_bevel->setObjectName(QStringLiteral("Bevel1"));
+    m_bevel->setGeometry(CadreBevel1);
 
     std::array<TShape*, std::size(Formes)> pile{};
     for (std::size_t i = 0; i < std::size(Formes); ++i) {
@@ -75,14 +75,14 @@ Potence::Potence(QWidget* surface)
         shape->setPen(f.trait, f.largeurTrait);
         shape->setGeometry(f.boite);
         shape->setVisible(f.numero == 1);
-        shapes_[static_cast<std::size_t>(f.numero - 1)] = shape;
+        m_shapes[static_cast<std::size_t>(f.numero - 1)] = shape;
         pile[i] = shape;
     }
 
     // Beneath the surface's other children, the bevel lowest and each shape above the ones before it.
     for (auto it = pile.rbegin(); it != pile.rend(); ++it)
         (*it)->lower();
-    bevel_->lower();
+    m_bevel->lower();
 }
 
 QString Potence::Nom(int numero)
@@ -95,9 +95,9 @@ QString Potence::Nom(int numero)
 
 TShape* Potence::Shape(int numero) const
 {
-    if (numero < 1 || numero > static_cast<int>(shapes_.size()))
+    if (numero < 1 || numero > static_cast<int>(m_shapes.size()))
         return nullptr;
-    return shapes_[static_cast<std::size_t>(numero - 1)];
+    return m_shapes[static_cast<std::size_t>(numero - 1)];
 }
 
 void Potence::Montrer(int numero)
@@ -108,7 +108,7 @@ void Potence::Montrer(int numero)
 
 void Potence::CacheShapes()
 {
-    for (TShape* shape : surface_->findChildren<TShape*>(Qt::FindDirectChildrenOnly))
+    for (TShape* shape : m_surface->findChildren<TShape*>(Qt::FindDirectChildrenOnly))
         if (shape->objectName() != QLatin1String("Shape1"))
             shape->hide();
 }

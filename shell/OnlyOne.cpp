@@ -235,13 +235,13 @@ TOnlyOne::TOnlyOne(QObject* owner) : QObject(owner)
 
 TOnlyOne::~TOnlyOne()
 {
-    ecoute_.reset();
-    verrou_.reset();
+    m_ecoute.reset();
+    m_verrou.reset();
 }
 
 bool TOnlyOne::AutreInstance() const
 {
-    return autreInstance_;
+    return m_autreInstance;
 }
 
 QString TOnlyOne::NomDeSession()
@@ -294,11 +294,11 @@ void TOnlyOne::CheckOnlyOne()
     const QString dossier = DossierDuMarqueur();
 #endif
     if (PrendreLeVerrou(dossier)) {
-        if (verrou_)
+        if (m_verrou)
             Ecouter();
         return;
     }
-    autreInstance_ = true;
+    m_autreInstance = true;
     PrevenirLaPremiere();
     // Ends the event loop as soon as it runs, should the caller start one anyway.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
@@ -323,7 +323,7 @@ bool TOnlyOne::PrendreLeVerrou(const QString& dossier)
         resultat = ::flock(verrou->fd, LOCK_EX | LOCK_NB);
     } while (resultat != 0 && errno == EINTR);
     if (resultat == 0) {
-        verrou_ = std::move(verrou);
+        m_verrou = std::move(verrou);
         return true;
     }
     return errno != EWOULDBLOCK;
@@ -331,7 +331,7 @@ bool TOnlyOne::PrendreLeVerrou(const QString& dossier)
     auto verrou = std::make_unique<Verrou>(chemin);
     verrou->fichier.setStaleLockTime(0);
     if (verrou->fichier.tryLock(0)) {
-        verrou_ = std::move(verrou);
+        m_verrou = std::move(verrou);
         return true;
     }
     return verrou->fichier.error() != QLockFile::LockFailedError;
@@ -366,28 +366,28 @@ void TOnlyOne::Ecouter()
         return;
     connect(&ecoute->serveur, &QLocalServer::newConnection, this, &TOnlyOne::Accepter);
 #endif
-    ecoute_ = std::move(ecoute);
+    m_ecoute = std::move(ecoute);
 }
 
 void TOnlyOne::Accepter()
 {
 #ifdef Q_OS_UNIX
     for (;;) {
-        const int fd = ::accept4(ecoute_->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int fd = ::accept4(m_ecoute->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 // Out of descriptors or memory: the caller stays queued until we can take it.
-                ecoute_->notificateur->setEnabled(false);
+                m_ecoute->notificateur->setEnabled(false);
                 QTimer::singleShot(PauseApresEchecMs, this, [this] {
-                    if (ecoute_)
-                        ecoute_->notificateur->setEnabled(true);
+                    if (m_ecoute)
+                        m_ecoute->notificateur->setEnabled(true);
                 });
             }
             return;
         }
-        if (!DuMemeUtilisateur(fd) || connexions_ >= ConnexionsMax) {
+        if (!DuMemeUtilisateur(fd) || m_connexions >= ConnexionsMax) {
             ::close(fd);
             continue;
         }
@@ -400,8 +400,8 @@ void TOnlyOne::Accepter()
         LireDemande(client);
     }
 #else
-    while (QLocalSocket* client = ecoute_->serveur.nextPendingConnection()) {
-        if (connexions_ >= ConnexionsMax) {
+    while (QLocalSocket* client = m_ecoute->serveur.nextPendingConnection()) {
+        if (m_connexions >= ConnexionsMax) {
             client->abort();
             client->deleteLater();
             continue;
@@ -414,8 +414,8 @@ void TOnlyOne::Accepter()
 // One line, read within a second and within a few dozen bytes; then the caller is hung up on.
 void TOnlyOne::LireDemande(QLocalSocket* client)
 {
-    ++connexions_;
-    connect(client, &QObject::destroyed, this, [this] { --connexions_; });
+    ++m_connexions;
+    connect(client, &QObject::destroyed, this, [this] { --m_connexions; });
     client->setReadBufferSize(DemandeMax);
     auto raccrocher = [client] {
         client->abort();
