@@ -59,7 +59,7 @@ void TMovPanel::setColor(const QColor& couleur)
 
 QRect TMovPanel::ClientRect() const
 {
-    const int bord = m_borderStyle == bsSingle ? LargeurBord3D : 0;
+    const int bord = m_borderStyle == bsSingle ? kLargeurBord3D : 0;
     return rect().adjusted(bord, bord, -bord, -bord);
 }
 

@@ -46,7 +46,7 @@ public:
     // What the frame leaves free: the client area inside the outer bevel, the border and the inner bevel.
     QRect InteriorRect() const;
 
-    static constexpr int LargeurBord3D = 2;  // the sunken edge of bsSingle
+    static constexpr int kLargeurBord3D = 2;  // the sunken edge of bsSingle
 
 protected:
     void paintEvent(QPaintEvent* event) override;

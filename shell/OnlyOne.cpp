@@ -30,22 +30,22 @@ QString AtomName;
 
 namespace {
 
-constexpr int LongueurTitreRetenue = 20;
-constexpr int LongueurAffichageMax = 32;
-const QByteArray DemandePremierPlan = QByteArrayLiteral("AuPremierPlan\n");
+constexpr int kLongueurTitreRetenue = 20;
+constexpr int kLongueurAffichageMax = 32;
+const QByteArray kDemandePremierPlan = QByteArrayLiteral("AuPremierPlan\n");
 
 // The running instance may still be starting: it takes the lock before it listens.
-constexpr int EssaisDeConnexion = 20;
-constexpr int PauseEntreEssaisMs = 50;
-constexpr int AttenteEcritureMs = 500;
+constexpr int kEssaisDeConnexion = 20;
+constexpr int kPauseEntreEssaisMs = 50;
+constexpr int kAttenteEcritureMs = 500;
 
 // What a caller may cost the running game: a request is one short line sent at once, and a few
 // callers at a time are plenty for one player.
-constexpr qint64 DemandeMax = 32;
-constexpr int InactiviteMaxMs = 1000;
-constexpr int ConnexionsMax = 8;
+constexpr qint64 kDemandeMax = 32;
+constexpr int kInactiviteMaxMs = 1000;
+constexpr int kConnexionsMax = 8;
 // Out of descriptors: wait before accepting again rather than spin on the waiting caller.
-constexpr int PauseApresEchecMs = 100;
+constexpr int kPauseApresEchecMs = 100;
 
 QString CaracteresSurs(const QString& texte)
 {
@@ -97,7 +97,7 @@ QString Affichage()
     if (affichage.isEmpty())
         return QStringLiteral("sans-affichage");
     const QString sur = CaracteresSurs(affichage);
-    if (sur.size() <= LongueurAffichageMax)
+    if (sur.size() <= kLongueurAffichageMax)
         return sur;
     // A long socket path: a digest keeps the name short and still distinct.
     return QString::fromLatin1(
@@ -107,7 +107,7 @@ QString Affichage()
 #ifdef Q_OS_UNIX
 
 // Under the cache folder when the runtime folder cannot serve.
-const QString NomDuDossierPrive = QStringLiteral("jeu-du-pendu-instance");
+const QString kNomDuDossierPrive = QStringLiteral("jeu-du-pendu-instance");
 
 // A real folder (not a link) of this user that no one else can write into or even enter: nobody
 // else can put a file, a link or a socket there.
@@ -162,7 +162,7 @@ QString ChoisirLeDossier(QString* raison)
     if (!maison.isEmpty())
         bases << maison + QStringLiteral("/.cache");
     for (const QString& base : bases) {
-        const QString dossier = base + QLatin1Char('/') + NomDuDossierPrive;
+        const QString dossier = base + QLatin1Char('/') + kNomDuDossierPrive;
         ::mkdir(QFile::encodeName(base).constData(), 0700);
         ::mkdir(QFile::encodeName(dossier).constData(), 0700);
         if (EstPrive(dossier, &motif))
@@ -278,7 +278,7 @@ QString TOnlyOne::CheminDuSocket()
 void TOnlyOne::CheckOnlyOne()
 {
     const QString titre = QGuiApplication::applicationDisplayName();
-    AtomName = QStringLiteral("OnlyOne") + titre.left(LongueurTitreRetenue);
+    AtomName = QStringLiteral("OnlyOne") + titre.left(kLongueurTitreRetenue);
 
 #ifdef Q_OS_UNIX
     QString raison;
@@ -355,7 +355,7 @@ void TOnlyOne::Ecouter()
     ::unlink(ecoute->chemin.constData());
     ecoute->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (ecoute->fd < 0 || ::bind(ecoute->fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0
-        || ::listen(ecoute->fd, ConnexionsMax) != 0)
+        || ::listen(ecoute->fd, kConnexionsMax) != 0)
         return;
     ecoute->notificateur = std::make_unique<QSocketNotifier>(ecoute->fd, QSocketNotifier::Read);
     connect(ecoute->notificateur.get(), &QSocketNotifier::activated, this, &TOnlyOne::Accepter);
@@ -380,14 +380,14 @@ void TOnlyOne::Accepter()
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 // Out of descriptors or memory: the caller stays queued until we can take it.
                 m_ecoute->notificateur->setEnabled(false);
-                QTimer::singleShot(PauseApresEchecMs, this, [this] {
+                QTimer::singleShot(kPauseApresEchecMs, this, [this] {
                     if (m_ecoute)
                         m_ecoute->notificateur->setEnabled(true);
                 });
             }
             return;
         }
-        if (!DuMemeUtilisateur(fd) || m_connexions >= ConnexionsMax) {
+        if (!DuMemeUtilisateur(fd) || m_connexions >= kConnexionsMax) {
             ::close(fd);
             continue;
         }
@@ -401,7 +401,7 @@ void TOnlyOne::Accepter()
     }
 #else
     while (QLocalSocket* client = m_ecoute->serveur.nextPendingConnection()) {
-        if (m_connexions >= ConnexionsMax) {
+        if (m_connexions >= kConnexionsMax) {
             client->abort();
             client->deleteLater();
             continue;
@@ -416,21 +416,21 @@ void TOnlyOne::LireDemande(QLocalSocket* client)
 {
     ++m_connexions;
     connect(client, &QObject::destroyed, this, [this] { --m_connexions; });
-    client->setReadBufferSize(DemandeMax);
+    client->setReadBufferSize(kDemandeMax);
     auto raccrocher = [client] {
         client->abort();
         client->deleteLater();
     };
     connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    QTimer::singleShot(InactiviteMaxMs, client, raccrocher);
+    QTimer::singleShot(kInactiviteMaxMs, client, raccrocher);
     auto recu = std::make_shared<QByteArray>();
     auto lire = [this, client, recu, raccrocher] {
-        recu->append(client->read(DemandeMax - recu->size()));
+        recu->append(client->read(kDemandeMax - recu->size()));
         const qsizetype fin = recu->indexOf('\n');
-        if (fin < 0 && recu->size() < DemandeMax)
+        if (fin < 0 && recu->size() < kDemandeMax)
             return;
         raccrocher();
-        if (recu->left(fin + 1) == DemandePremierPlan)
+        if (recu->left(fin + 1) == kDemandePremierPlan)
             AmenerAuPremierPlan();
     };
     connect(client, &QLocalSocket::readyRead, this, lire);
@@ -441,16 +441,16 @@ void TOnlyOne::LireDemande(QLocalSocket* client)
 void TOnlyOne::PrevenirLaPremiere() const
 {
     QLocalSocket socket;
-    for (int essai = 0; essai < EssaisDeConnexion; ++essai) {
+    for (int essai = 0; essai < kEssaisDeConnexion; ++essai) {
         socket.connectToServer(CheminDuSocket());
-        if (socket.waitForConnected(AttenteEcritureMs)) {
-            socket.write(DemandePremierPlan);
-            socket.waitForBytesWritten(AttenteEcritureMs);
+        if (socket.waitForConnected(kAttenteEcritureMs)) {
+            socket.write(kDemandePremierPlan);
+            socket.waitForBytesWritten(kAttenteEcritureMs);
             socket.disconnectFromServer();
             return;
         }
         socket.abort();
-        QThread::msleep(PauseEntreEssaisMs);
+        QThread::msleep(kPauseEntreEssaisMs);
     }
 }
 

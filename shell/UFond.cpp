@@ -13,7 +13,7 @@
 QPixmap* FondBitmap = nullptr;
 
 namespace {
-const QString CheminTuile = QStringLiteral(":/shell/fond.bmp");
+const QString kCheminTuile = QStringLiteral(":/shell/fond.bmp");
 }  // namespace
 
 // Q_INIT_RESOURCE declares its function where it stands: keep it out of the anonymous namespace.
@@ -52,7 +52,7 @@ TFondForm::TFondForm(QWidget* parent) : QWidget(parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->hide();
-    Image1->setPixmap(QPixmap(CheminTuile));
+    Image1->setPixmap(QPixmap(kCheminTuile));
     OnlyOne1 = new TOnlyOne(this);
     OnlyOne1->setObjectName(QStringLiteral("OnlyOne1"));
     FormCreate();

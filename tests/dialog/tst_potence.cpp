@@ -10,20 +10,20 @@ using dessin::Surface;
 
 namespace {
 
-const QColor Rose(255, 230, 242);
-const QColor Ombre(128, 128, 128);
-const QColor Blanc(255, 255, 255);
-const QColor Planche(234, 234, 255);
-const QColor Rouge(255, 0, 0);
-const QColor Noir(0, 0, 0);
-const QColor Gibet(196, 0, 0);
-const QColor Corde(179, 179, 0);
-const QColor CordeContour(204, 204, 0);
-const QColor Chair(255, 210, 255);
-const QColor ChairContour(255, 149, 149);
-const QColor Pied(232, 232, 0);
-const QColor PiedContour(128, 128, 64);
-const QColor Jambe(0, 0, 185);
+const QColor kRose(255, 230, 242);
+const QColor kOmbre(128, 128, 128);
+const QColor kBlanc(255, 255, 255);
+const QColor kPlanche(234, 234, 255);
+const QColor kRouge(255, 0, 0);
+const QColor kNoir(0, 0, 0);
+const QColor kGibet(196, 0, 0);
+const QColor kCorde(179, 179, 0);
+const QColor kCordeContour(204, 204, 0);
+const QColor kChair(255, 210, 255);
+const QColor kChairContour(255, 149, 149);
+const QColor kPied(232, 232, 0);
+const QColor kPiedContour(128, 128, 64);
+const QColor kJambe(0, 0, 185);
 
 using Etat = QList<int>;  // the shapes shown besides the board
 
@@ -100,97 +100,97 @@ void TestPotence::pixels_data()
 
     const Etat planche;
     // Frame and board, as at creation.
-    QTest::newRow("bevel top-left in shadow") << planche << QPoint(17, 36) << Ombre;
-    QTest::newRow("bevel left side in shadow") << planche << QPoint(17, 150) << Ombre;
-    QTest::newRow("bevel top side in shadow") << planche << QPoint(100, 36) << Ombre;
-    QTest::newRow("bevel top-right in highlight") << planche << QPoint(188, 36) << Blanc;
-    QTest::newRow("bevel bottom-left in highlight") << planche << QPoint(17, 282) << Blanc;
-    QTest::newRow("bevel right side in highlight") << planche << QPoint(188, 150) << Blanc;
-    QTest::newRow("bevel bottom side in highlight") << planche << QPoint(100, 282) << Blanc;
-    QTest::newRow("outside the bevel") << planche << QPoint(16, 150) << Rose;
-    QTest::newRow("2-px pink strip left, outer") << planche << QPoint(18, 150) << Rose;
-    QTest::newRow("2-px pink strip left, inner") << planche << QPoint(19, 150) << Rose;
-    QTest::newRow("2-px pink strip top") << planche << QPoint(100, 38) << Rose;
-    QTest::newRow("3-px pink strip right, inner") << planche << QPoint(185, 150) << Rose;
-    QTest::newRow("3-px pink strip right, outer") << planche << QPoint(187, 150) << Rose;
-    QTest::newRow("2-px pink strip bottom") << planche << QPoint(100, 281) << Rose;
-    QTest::newRow("board outline top-left") << planche << QPoint(20, 39) << Rouge;
-    QTest::newRow("board outline bottom-right") << planche << QPoint(184, 279) << Rouge;
-    QTest::newRow("board fill top-left") << planche << QPoint(21, 40) << Planche;
-    QTest::newRow("board fill bottom-right") << planche << QPoint(183, 278) << Planche;
-    QTest::newRow("hidden post leaves the board") << planche << QPoint(44, 150) << Planche;
+    QTest::newRow("bevel top-left in shadow") << planche << QPoint(17, 36) << kOmbre;
+    QTest::newRow("bevel left side in shadow") << planche << QPoint(17, 150) << kOmbre;
+    QTest::newRow("bevel top side in shadow") << planche << QPoint(100, 36) << kOmbre;
+    QTest::newRow("bevel top-right in highlight") << planche << QPoint(188, 36) << kBlanc;
+    QTest::newRow("bevel bottom-left in highlight") << planche << QPoint(17, 282) << kBlanc;
+    QTest::newRow("bevel right side in highlight") << planche << QPoint(188, 150) << kBlanc;
+    QTest::newRow("bevel bottom side in highlight") << planche << QPoint(100, 282) << kBlanc;
+    QTest::newRow("outside the bevel") << planche << QPoint(16, 150) << kRose;
+    QTest::newRow("2-px pink strip left, outer") << planche << QPoint(18, 150) << kRose;
+    QTest::newRow("2-px pink strip left, inner") << planche << QPoint(19, 150) << kRose;
+    QTest::newRow("2-px pink strip top") << planche << QPoint(100, 38) << kRose;
+    QTest::newRow("3-px pink strip right, inner") << planche << QPoint(185, 150) << kRose;
+    QTest::newRow("3-px pink strip right, outer") << planche << QPoint(187, 150) << kRose;
+    QTest::newRow("2-px pink strip bottom") << planche << QPoint(100, 281) << kRose;
+    QTest::newRow("board outline top-left") << planche << QPoint(20, 39) << kRouge;
+    QTest::newRow("board outline bottom-right") << planche << QPoint(184, 279) << kRouge;
+    QTest::newRow("board fill top-left") << planche << QPoint(21, 40) << kPlanche;
+    QTest::newRow("board fill bottom-right") << planche << QPoint(183, 278) << kPlanche;
+    QTest::newRow("hidden post leaves the board") << planche << QPoint(44, 150) << kPlanche;
 
     // Gallows.
-    QTest::newRow("post left outline") << Tout() << QPoint(36, 150) << Noir;
-    QTest::newRow("post fill") << Tout() << QPoint(44, 150) << Gibet;
-    QTest::newRow("post right outline") << Tout() << QPoint(52, 150) << Noir;
-    QTest::newRow("right of the post") << Tout() << QPoint(53, 150) << Planche;
-    QTest::newRow("beam left outline") << Tout() << QPoint(25, 58) << Noir;
-    QTest::newRow("beam fill") << Tout() << QPoint(80, 58) << Gibet;
-    QTest::newRow("beam right outline") << Tout() << QPoint(153, 58) << Noir;
-    QTest::newRow("right of the beam") << Tout() << QPoint(154, 58) << Planche;
-    QTest::newRow("beam fill over the post's top") << Tout() << QPoint(44, 63) << Gibet;
-    QTest::newRow("post's top row without beam") << ToutSauf(4) << QPoint(44, 64) << Noir;
-    QTest::newRow("post fill just below it") << ToutSauf(4) << QPoint(44, 65) << Gibet;
-    QTest::newRow("beam's bottom row over the rope") << Tout() << QPoint(113, 64) << Noir;
-    QTest::newRow("rope's top row without beam") << ToutSauf(4) << QPoint(113, 64) << CordeContour;
-    QTest::newRow("base left outline") << Tout() << QPoint(24, 262) << Noir;
-    QTest::newRow("base fill") << Tout() << QPoint(40, 262) << Gibet;
-    QTest::newRow("base right outline") << Tout() << QPoint(68, 262) << Noir;
-    QTest::newRow("base bottom outline") << Tout() << QPoint(40, 270) << Noir;
-    QTest::newRow("base's top row over the post's bottom row") << Tout() << QPoint(44, 254) << Noir;
-    QTest::newRow("base fill below the post") << Tout() << QPoint(44, 255) << Gibet;
-    QTest::newRow("post fill above the base") << Tout() << QPoint(44, 253) << Gibet;
+    QTest::newRow("post left outline") << Tout() << QPoint(36, 150) << kNoir;
+    QTest::newRow("post fill") << Tout() << QPoint(44, 150) << kGibet;
+    QTest::newRow("post right outline") << Tout() << QPoint(52, 150) << kNoir;
+    QTest::newRow("right of the post") << Tout() << QPoint(53, 150) << kPlanche;
+    QTest::newRow("beam left outline") << Tout() << QPoint(25, 58) << kNoir;
+    QTest::newRow("beam fill") << Tout() << QPoint(80, 58) << kGibet;
+    QTest::newRow("beam right outline") << Tout() << QPoint(153, 58) << kNoir;
+    QTest::newRow("right of the beam") << Tout() << QPoint(154, 58) << kPlanche;
+    QTest::newRow("beam fill over the post's top") << Tout() << QPoint(44, 63) << kGibet;
+    QTest::newRow("post's top row without beam") << ToutSauf(4) << QPoint(44, 64) << kNoir;
+    QTest::newRow("post fill just below it") << ToutSauf(4) << QPoint(44, 65) << kGibet;
+    QTest::newRow("beam's bottom row over the rope") << Tout() << QPoint(113, 64) << kNoir;
+    QTest::newRow("rope's top row without beam") << ToutSauf(4) << QPoint(113, 64) << kCordeContour;
+    QTest::newRow("base left outline") << Tout() << QPoint(24, 262) << kNoir;
+    QTest::newRow("base fill") << Tout() << QPoint(40, 262) << kGibet;
+    QTest::newRow("base right outline") << Tout() << QPoint(68, 262) << kNoir;
+    QTest::newRow("base bottom outline") << Tout() << QPoint(40, 270) << kNoir;
+    QTest::newRow("base's top row over the post's bottom row") << Tout() << QPoint(44, 254) << kNoir;
+    QTest::newRow("base fill below the post") << Tout() << QPoint(44, 255) << kGibet;
+    QTest::newRow("post fill above the base") << Tout() << QPoint(44, 253) << kGibet;
 
     // Rope and head.
-    QTest::newRow("rope left outline") << Tout() << QPoint(112, 80) << CordeContour;
-    QTest::newRow("rope fill") << Tout() << QPoint(113, 80) << Corde;
-    QTest::newRow("rope fill, second column") << Tout() << QPoint(114, 80) << Corde;
-    QTest::newRow("rope right outline") << Tout() << QPoint(115, 80) << CordeContour;
-    QTest::newRow("rope bottom outline") << Tout() << QPoint(113, 97) << CordeContour;
-    QTest::newRow("gap between rope and head") << Tout() << QPoint(113, 98) << Planche;
-    QTest::newRow("head centre") << Tout() << QPoint(113, 109) << Chair;
-    QTest::newRow("head leftmost, 2 px into its box") << Tout() << QPoint(103, 109) << ChairContour;
-    QTest::newRow("left of the head") << Tout() << QPoint(102, 109) << Planche;
-    QTest::newRow("head rightmost") << Tout() << QPoint(123, 109) << ChairContour;
-    QTest::newRow("right of the head") << Tout() << QPoint(124, 109) << Planche;
-    QTest::newRow("head top") << Tout() << QPoint(113, 99) << ChairContour;
-    QTest::newRow("head bottom") << Tout() << QPoint(113, 119) << ChairContour;
-    QTest::newRow("outside the head's round corner") << Tout() << QPoint(104, 100) << Planche;
+    QTest::newRow("rope left outline") << Tout() << QPoint(112, 80) << kCordeContour;
+    QTest::newRow("rope fill") << Tout() << QPoint(113, 80) << kCorde;
+    QTest::newRow("rope fill, second column") << Tout() << QPoint(114, 80) << kCorde;
+    QTest::newRow("rope right outline") << Tout() << QPoint(115, 80) << kCordeContour;
+    QTest::newRow("rope bottom outline") << Tout() << QPoint(113, 97) << kCordeContour;
+    QTest::newRow("gap between rope and head") << Tout() << QPoint(113, 98) << kPlanche;
+    QTest::newRow("head centre") << Tout() << QPoint(113, 109) << kChair;
+    QTest::newRow("head leftmost, 2 px into its box") << Tout() << QPoint(103, 109) << kChairContour;
+    QTest::newRow("left of the head") << Tout() << QPoint(102, 109) << kPlanche;
+    QTest::newRow("head rightmost") << Tout() << QPoint(123, 109) << kChairContour;
+    QTest::newRow("right of the head") << Tout() << QPoint(124, 109) << kPlanche;
+    QTest::newRow("head top") << Tout() << QPoint(113, 99) << kChairContour;
+    QTest::newRow("head bottom") << Tout() << QPoint(113, 119) << kChairContour;
+    QTest::newRow("outside the head's round corner") << Tout() << QPoint(104, 100) << kPlanche;
 
     // Body, arms and hands.
-    QTest::newRow("body top outline, outer row") << Tout() << QPoint(113, 121) << Rouge;
-    QTest::newRow("body top outline, inner row") << Tout() << QPoint(113, 122) << Rouge;
-    QTest::newRow("body's round corner leaves the board") << Tout() << QPoint(97, 121) << Planche;
-    QTest::newRow("body hatch line") << Tout() << QPoint(110, 126) << Rouge;
-    QTest::newRow("body between hatch lines") << Tout() << QPoint(111, 126) << Planche;
-    QTest::newRow("left hand centre") << Tout() << QPoint(91, 171) << Chair;
-    QTest::newRow("left hand leftmost") << Tout() << QPoint(87, 171) << ChairContour;
-    QTest::newRow("left hand seen through the arm's hatch") << Tout() << QPoint(92, 165) << ChairContour;
-    QTest::newRow("left arm hatch line over the hand") << Tout() << QPoint(93, 165) << Rouge;
-    QTest::newRow("beside the hand's top, through the hatch") << Tout() << QPoint(94, 165) << Planche;
-    QTest::newRow("same point without the left arm") << ToutSauf(8) << QPoint(93, 165) << Planche;
-    QTest::newRow("left arm bottom outline over the hand") << Tout() << QPoint(91, 167) << Rouge;
-    QTest::newRow("right arm bottom outline over the hand") << Tout() << QPoint(134, 165) << Rouge;
-    QTest::newRow("right hand's top without the right arm") << ToutSauf(9) << QPoint(134, 165) << Chair;
+    QTest::newRow("body top outline, outer row") << Tout() << QPoint(113, 121) << kRouge;
+    QTest::newRow("body top outline, inner row") << Tout() << QPoint(113, 122) << kRouge;
+    QTest::newRow("body's round corner leaves the board") << Tout() << QPoint(97, 121) << kPlanche;
+    QTest::newRow("body hatch line") << Tout() << QPoint(110, 126) << kRouge;
+    QTest::newRow("body between hatch lines") << Tout() << QPoint(111, 126) << kPlanche;
+    QTest::newRow("left hand centre") << Tout() << QPoint(91, 171) << kChair;
+    QTest::newRow("left hand leftmost") << Tout() << QPoint(87, 171) << kChairContour;
+    QTest::newRow("left hand seen through the arm's hatch") << Tout() << QPoint(92, 165) << kChairContour;
+    QTest::newRow("left arm hatch line over the hand") << Tout() << QPoint(93, 165) << kRouge;
+    QTest::newRow("beside the hand's top, through the hatch") << Tout() << QPoint(94, 165) << kPlanche;
+    QTest::newRow("same point without the left arm") << ToutSauf(8) << QPoint(93, 165) << kPlanche;
+    QTest::newRow("left arm bottom outline over the hand") << Tout() << QPoint(91, 167) << kRouge;
+    QTest::newRow("right arm bottom outline over the hand") << Tout() << QPoint(134, 165) << kRouge;
+    QTest::newRow("right hand's top without the right arm") << ToutSauf(9) << QPoint(134, 165) << kChair;
 
     // Legs and feet.
-    QTest::newRow("leg top outline over the body's bottom row") << Tout() << QPoint(105, 161) << Noir;
-    QTest::newRow("body's bottom row without the left leg") << ToutSauf(10) << QPoint(105, 161) << Rouge;
-    QTest::newRow("left leg fill") << Tout() << QPoint(106, 180) << Jambe;
-    QTest::newRow("right leg fill") << Tout() << QPoint(121, 180) << Jambe;
-    QTest::newRow("between the legs") << Tout() << QPoint(114, 180) << Planche;
-    QTest::newRow("left leg fill over the foot's top") << Tout() << QPoint(105, 200) << Jambe;
-    QTest::newRow("left leg bottom outline") << Tout() << QPoint(105, 201) << Noir;
-    QTest::newRow("foot's 2-px outline without the leg") << ToutSauf(10) << QPoint(105, 200) << PiedContour;
-    QTest::newRow("right leg fill over the right foot") << Tout() << QPoint(120, 200) << Jambe;
-    QTest::newRow("left foot fill") << Tout() << QPoint(102, 206) << Pied;
-    QTest::newRow("left foot outline, outer column") << Tout() << QPoint(92, 205) << PiedContour;
-    QTest::newRow("left foot outline, inner column") << Tout() << QPoint(93, 205) << PiedContour;
-    QTest::newRow("left foot fill inside its outline") << Tout() << QPoint(94, 205) << Pied;
-    QTest::newRow("left of the left foot") << Tout() << QPoint(91, 205) << Planche;
-    QTest::newRow("right foot fill") << Tout() << QPoint(126, 204) << Pied;
-    QTest::newRow("right foot outline, right end") << Tout() << QPoint(136, 203) << PiedContour;
+    QTest::newRow("leg top outline over the body's bottom row") << Tout() << QPoint(105, 161) << kNoir;
+    QTest::newRow("body's bottom row without the left leg") << ToutSauf(10) << QPoint(105, 161) << kRouge;
+    QTest::newRow("left leg fill") << Tout() << QPoint(106, 180) << kJambe;
+    QTest::newRow("right leg fill") << Tout() << QPoint(121, 180) << kJambe;
+    QTest::newRow("between the legs") << Tout() << QPoint(114, 180) << kPlanche;
+    QTest::newRow("left leg fill over the foot's top") << Tout() << QPoint(105, 200) << kJambe;
+    QTest::newRow("left leg bottom outline") << Tout() << QPoint(105, 201) << kNoir;
+    QTest::newRow("foot's 2-px outline without the leg") << ToutSauf(10) << QPoint(105, 200) << kPiedContour;
+    QTest::newRow("right leg fill over the right foot") << Tout() << QPoint(120, 200) << kJambe;
+    QTest::newRow("left foot fill") << Tout() << QPoint(102, 206) << kPied;
+    QTest::newRow("left foot outline, outer column") << Tout() << QPoint(92, 205) << kPiedContour;
+    QTest::newRow("left foot outline, inner column") << Tout() << QPoint(93, 205) << kPiedContour;
+    QTest::newRow("left foot fill inside its outline") << Tout() << QPoint(94, 205) << kPied;
+    QTest::newRow("left of the left foot") << Tout() << QPoint(91, 205) << kPlanche;
+    QTest::newRow("right foot fill") << Tout() << QPoint(126, 204) << kPied;
+    QTest::newRow("right foot outline, right end") << Tout() << QPoint(136, 203) << kPiedContour;
 }
 
 void TestPotence::pixels()
@@ -219,7 +219,7 @@ void TestPotence::hatchShowsWhatLiesBeneath()
             // The hatch lies on the dialog's 8 x 8 grid: both diagonals of every cell.
             const bool hachure = ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
             lignes += hachure;
-            QVERIFY2(QColor(image.pixel(x, y)) == (hachure ? Rouge : Planche),
+            QVERIFY2(QColor(image.pixel(x, y)) == (hachure ? kRouge : kPlanche),
                      qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
         }
     }
@@ -299,7 +299,7 @@ void TestPotence::completeDrawingMatchesGolden()
 
     Surface s;
     s.MontrerTout();
-    const QImage rendu = s.Rendu().copy(dessin::CadreDessin);
+    const QImage rendu = s.Rendu().copy(dessin::kCadreDessin);
     QCOMPARE(rendu.size(), golden.size());
 
     int differences = 0;

@@ -108,7 +108,7 @@ struct Aide {
     }
 };
 
-constexpr int Personne = 65534;  // nobody
+constexpr int kPersonne = 65534;  // nobody
 
 // The hostile user's program, run to its end with the event loop turning (the guard under test
 // lives in this process); its output lines.
@@ -129,7 +129,7 @@ QStringList Assaillir(const QStringList& arguments, int* code = nullptr)
 
 QStringList EnAutreUtilisateur(const QStringList& arguments)
 {
-    return QStringList{QStringLiteral("--uid"), QString::number(Personne)} + arguments;
+    return QStringList{QStringLiteral("--uid"), QString::number(kPersonne)} + arguments;
 }
 
 // A real folder of ours that no one else can enter or write into.
@@ -665,7 +665,7 @@ void TestOnlyOne::unDossierDExecutionDouteuxNeMenePasAUnDossierPartage()
         if (::geteuid() != 0)
             QSKIP("only root can give a folder to another user");
         QVERIFY(::mkdir(local.constData(), 0700) == 0);
-        QVERIFY(::chown(local.constData(), Personne, Personne) == 0);
+        QVERIFY(::chown(local.constData(), kPersonne, kPersonne) == 0);
     } else if (cas == "ouvert au groupe" || cas == "ouvert a tous") {
         QVERIFY(::mkdir(local.constData(), 0700) == 0);
         QVERIFY(::chmod(local.constData(), cas == "ouvert a tous" ? 01777 : 0770) == 0);
