@@ -24,7 +24,7 @@ function(pendu_add_gtest name)
   # The environment rides on the launcher: gtest_discover_tests would split a list-valued ENVIRONMENT.
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${PENDU_TEST_ENV}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
 endfunction()
 
 function(pendu_add_qtest name)

@@ -33,15 +33,15 @@ void TMovPanel::setBevelOuter(TBevelCut bevel)
     update();
 }
 
-void TMovPanel::setBevelWidth(int largeur)
+void TMovPanel::setBevelWidth(int width)
 {
-    m_bevelWidth = std::max(largeur, 1);
+    m_bevelWidth = std::max(width, 1);
     update();
 }
 
-void TMovPanel::setBorderWidth(int largeur)
+void TMovPanel::setBorderWidth(int width)
 {
-    m_borderWidth = std::max(largeur, 0);
+    m_borderWidth = std::max(width, 0);
     update();
 }
 
@@ -51,15 +51,15 @@ void TMovPanel::setBorderStyle(TBorderStyle style)
     update();
 }
 
-void TMovPanel::setColor(const QColor& couleur)
+void TMovPanel::setColor(const QColor& color)
 {
-    m_couleur = couleur;
+    m_couleur = color;
     update();
 }
 
 QRect TMovPanel::ClientRect() const
 {
-    const int bord = m_borderStyle == bsSingle ? LargeurBord3D : 0;
+    const int bord = m_borderStyle == bsSingle ? kLargeurBord3D : 0;
     return rect().adjusted(bord, bord, -bord, -bord);
 }
 

@@ -32,13 +32,13 @@ public:
     TBevelCut BevelOuter() const;  // default bvRaised
     void setBevelOuter(TBevelCut bevel);
     int BevelWidth() const;  // default 1
-    void setBevelWidth(int largeur);
+    void setBevelWidth(int width);
     int BorderWidth() const;  // default 0
-    void setBorderWidth(int largeur);
+    void setBorderWidth(int width);
     TBorderStyle BorderStyle() const;  // default bsNone
     void setBorderStyle(TBorderStyle style);
     QColor Color() const;  // default clBtnFace
-    void setColor(const QColor& couleur);
+    void setColor(const QColor& color);
 
     // The client area: the whole panel inside the sunken edge (bsSingle). Children's designed places
     // are relative to its top-left.
@@ -46,7 +46,7 @@ public:
     // What the frame leaves free: the client area inside the outer bevel, the border and the inner bevel.
     QRect InteriorRect() const;
 
-    static constexpr int LargeurBord3D = 2;  // the sunken edge of bsSingle
+    static constexpr int kLargeurBord3D = 2;  // the sunken edge of bsSingle
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,20 +8,20 @@
 
 namespace {
 
-constexpr QRect CadreBevel1(17, 36, 172, 247);
+constexpr QRect kCadreBevel1(17, 36, 172, 247);
 
 // Colours of the drawing.
-constexpr QColor Planche(234, 234, 255);
-constexpr QColor Rouge = couleurs::kRouge;
-constexpr QColor Noir = couleurs::kNoir;
-constexpr QColor Chair(255, 210, 255);
-constexpr QColor ChairContour(255, 149, 149);
-constexpr QColor Gibet(196, 0, 0);
-constexpr QColor Corde(179, 179, 0);
-constexpr QColor CordeContour(204, 204, 0);
-constexpr QColor Pied(232, 232, 0);
-constexpr QColor PiedContour(128, 128, 64);
-constexpr QColor Jambe(0, 0, 185);
+constexpr QColor kPlanche(234, 234, 255);
+using couleurs::kNoir;
+using couleurs::kRouge;
+constexpr QColor kChair(255, 210, 255);
+constexpr QColor kChairContour(255, 149, 149);
+constexpr QColor kGibet(196, 0, 0);
+constexpr QColor kCorde(179, 179, 0);
+constexpr QColor kCordeContour(204, 204, 0);
+constexpr QColor kPied(232, 232, 0);
+constexpr QColor kPiedContour(128, 128, 64);
+constexpr QColor kJambe(0, 0, 185);
 
 struct Forme {
     int numero;  // ShapeN
@@ -37,37 +37,37 @@ struct Forme {
 using S = TShape;
 
 // In stacking order, from the bottom up.
-constexpr Forme Formes[] = {
-    {1, S::stRectangle, QRect(20, 39, 165, 241), Planche, S::bsSolid, Rouge, 1, "planche à dessin"},
-    {12, S::stEllipse, QRect(87, 165, 9, 13), Chair, S::bsSolid, ChairContour, 1, "main gauche"},
-    {3, S::stRectangle, QRect(36, 64, 17, 191), Gibet, S::bsSolid, Noir, 1, "poteau de la potence"},
-    {5, S::stRectangle, QRect(112, 64, 4, 34), Corde, S::bsSolid, CordeContour, 1, "corde"},
-    {6, S::stCircle, QRect(101, 99, 25, 21), Chair, S::bsSolid, ChairContour, 1, "tête"},
-    {7, S::stRoundRect, QRect(97, 121, 34, 41), Rouge, S::bsDiagCross, Rouge, 2, "corps"},
-    {2, S::stRectangle, QRect(24, 254, 45, 17), Gibet, S::bsSolid, Noir, 1, "socle de la potence"},
-    {13, S::stEllipse, QRect(131, 164, 9, 13), Chair, S::bsSolid, ChairContour, 1, "main droite"},
-    {14, S::stEllipse, QRect(92, 199, 22, 14), Pied, S::bsSolid, PiedContour, 2, "pied gauche"},
-    {15, S::stEllipse, QRect(115, 197, 22, 14), Pied, S::bsSolid, PiedContour, 2, "pied droit"},
-    {8, S::stRoundRect, QRect(90, 124, 9, 44), Rouge, S::bsDiagCross, Rouge, 2, "bras gauche"},
-    {9, S::stRoundRect, QRect(129, 123, 9, 43), Rouge, S::bsDiagCross, Rouge, 2, "bras droit"},
-    {11, S::stRoundRect, QRect(115, 161, 13, 41), Jambe, S::bsSolid, Noir, 1, "jambe droite"},
-    {10, S::stRoundRect, QRect(100, 161, 13, 41), Jambe, S::bsSolid, Noir, 1, "jambe gauche"},
-    {4, S::stRectangle, QRect(25, 52, 129, 13), Gibet, S::bsSolid, Noir, 1, "traverse de la potence"},
+constexpr Forme kFormes[] = {
+    {1, S::stRectangle, QRect(20, 39, 165, 241), kPlanche, S::bsSolid, kRouge, 1, "planche à dessin"},
+    {12, S::stEllipse, QRect(87, 165, 9, 13), kChair, S::bsSolid, kChairContour, 1, "main gauche"},
+    {3, S::stRectangle, QRect(36, 64, 17, 191), kGibet, S::bsSolid, kNoir, 1, "poteau de la potence"},
+    {5, S::stRectangle, QRect(112, 64, 4, 34), kCorde, S::bsSolid, kCordeContour, 1, "corde"},
+    {6, S::stCircle, QRect(101, 99, 25, 21), kChair, S::bsSolid, kChairContour, 1, "tête"},
+    {7, S::stRoundRect, QRect(97, 121, 34, 41), kRouge, S::bsDiagCross, kRouge, 2, "corps"},
+    {2, S::stRectangle, QRect(24, 254, 45, 17), kGibet, S::bsSolid, kNoir, 1, "socle de la potence"},
+    {13, S::stEllipse, QRect(131, 164, 9, 13), kChair, S::bsSolid, kChairContour, 1, "main droite"},
+    {14, S::stEllipse, QRect(92, 199, 22, 14), kPied, S::bsSolid, kPiedContour, 2, "pied gauche"},
+    {15, S::stEllipse, QRect(115, 197, 22, 14), kPied, S::bsSolid, kPiedContour, 2, "pied droit"},
+    {8, S::stRoundRect, QRect(90, 124, 9, 44), kRouge, S::bsDiagCross, kRouge, 2, "bras gauche"},
+    {9, S::stRoundRect, QRect(129, 123, 9, 43), kRouge, S::bsDiagCross, kRouge, 2, "bras droit"},
+    {11, S::stRoundRect, QRect(115, 161, 13, 41), kJambe, S::bsSolid, kNoir, 1, "jambe droite"},
+    {10, S::stRoundRect, QRect(100, 161, 13, 41), kJambe, S::bsSolid, kNoir, 1, "jambe gauche"},
+    {4, S::stRectangle, QRect(25, 52, 129, 13), kGibet, S::bsSolid, kNoir, 1, "traverse de la potence"},
 };
-static_assert(std::size(Formes) == pendu::kNombreFormes);
+static_assert(std::size(kFormes) == pendu::kNombreFormes);
 
 }  // namespace
 
 Potence::Potence(QWidget* surface)
-    : surface_(surface)
+    : m_surface(surface)
 {
-    bevel_ = new TBevel(surface);
-    bevel_->setObjectName(QStringLiteral("Bevel1"));
-    bevel_->setGeometry(CadreBevel1);
+    m_bevel = new TBevel(surface);
+    m_bevel->setObjectName(QStringLiteral("Bevel1"));
+    m_bevel->setGeometry(kCadreBevel1);
 
-    std::array<TShape*, std::size(Formes)> pile{};
-    for (std::size_t i = 0; i < std::size(Formes); ++i) {
-        const Forme& f = Formes[i];
+    std::array<TShape*, std::size(kFormes)> pile{};
+    for (std::size_t i = 0; i < std::size(kFormes); ++i) {
+        const Forme& f = kFormes[i];
         auto* shape = new TShape(surface);
         shape->setObjectName(QStringLiteral("Shape%1").arg(f.numero));
         shape->setShape(f.genre);
@@ -75,19 +75,19 @@ Potence::Potence(QWidget* surface)
         shape->setPen(f.trait, f.largeurTrait);
         shape->setGeometry(f.boite);
         shape->setVisible(f.numero == 1);
-        shapes_[static_cast<std::size_t>(f.numero - 1)] = shape;
+        m_shapes[static_cast<std::size_t>(f.numero - 1)] = shape;
         pile[i] = shape;
     }
 
     // Beneath the surface's other children, the bevel lowest and each shape above the ones before it.
     for (auto it = pile.rbegin(); it != pile.rend(); ++it)
         (*it)->lower();
-    bevel_->lower();
+    m_bevel->lower();
 }
 
 QString Potence::Nom(int numero)
 {
-    for (const Forme& f : Formes)
+    for (const Forme& f : kFormes)
         if (f.numero == numero)
             return QString::fromUtf8(f.nom);
     return {};
@@ -95,9 +95,9 @@ QString Potence::Nom(int numero)
 
 TShape* Potence::Shape(int numero) const
 {
-    if (numero < 1 || numero > static_cast<int>(shapes_.size()))
+    if (numero < 1 || numero > static_cast<int>(m_shapes.size()))
         return nullptr;
-    return shapes_[static_cast<std::size_t>(numero - 1)];
+    return m_shapes[static_cast<std::size_t>(numero - 1)];
 }
 
 void Potence::Montrer(int numero)
@@ -108,7 +108,7 @@ void Potence::Montrer(int numero)
 
 void Potence::CacheShapes()
 {
-    for (TShape* shape : surface_->findChildren<TShape*>(Qt::FindDirectChildrenOnly))
+    for (TShape* shape : m_surface->findChildren<TShape*>(Qt::FindDirectChildrenOnly))
         if (shape->objectName() != QLatin1String("Shape1"))
             shape->hide();
 }

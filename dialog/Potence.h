@@ -16,7 +16,7 @@ public:
     // named "Bevel1" and "Shape1" ... "Shape15"; only Shape1 is visible.
     explicit Potence(QWidget* surface);
 
-    TBevel* Bevel1() const { return bevel_; }
+    TBevel* Bevel1() const { return m_bevel; }
     TShape* Shape(int numero) const;  // 1 ... 15
     static QString Nom(int numero);   // the part of the drawing, as a screen reader says it
     void Montrer(int numero);
@@ -24,7 +24,7 @@ public:
     void CacheShapes();
 
 private:
-    QWidget* surface_;
-    TBevel* bevel_ = nullptr;
-    std::array<TShape*, pendu::kNombreFormes> shapes_{};
+    QWidget* m_surface;
+    TBevel* m_bevel = nullptr;
+    std::array<TShape*, pendu::kNombreFormes> m_shapes{};
 };

@@ -11,6 +11,6 @@ pendu::Texte BrouilleTexte(std::string_view texte, std::string_view cle, bool se
 pendu::Texte DebrouilleTexte(std::string_view cle, std::string_view texte);
 
 // The dialog's caption: key and scrambled literal, made by tools/brouiller_titre.
-extern const char CleTitre[];
-extern const char TitreBrouille[];
-pendu::Texte TitreDialogue();  // DebrouilleTexte(CleTitre, TitreBrouille)
+extern const char kCleTitre[];
+extern const char kTitreBrouille[];
+pendu::Texte TitreDialogue();  // DebrouilleTexte(kCleTitre, kTitreBrouille)

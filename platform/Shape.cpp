@@ -140,25 +140,25 @@ TShape::TShape(QWidget* parent)
     setAutoFillBackground(false);
 }
 
-void TShape::setShape(TShapeType forme)
+void TShape::setShape(TShapeType shape)
 {
-    m_forme = forme;
+    m_forme = shape;
     m_figureValide = false;
     update();
 }
 
-void TShape::setBrush(const QColor& couleur, TBrushStyle style)
+void TShape::setBrush(const QColor& color, TBrushStyle style)
 {
-    m_fond = couleur;
+    m_fond = color;
     m_style = style;
     m_figureValide = false;
     update();
 }
 
-void TShape::setPen(const QColor& couleur, int largeur)
+void TShape::setPen(const QColor& color, int width)
 {
-    m_crayon = couleur;
-    m_largeur = std::max(largeur, 1);
+    m_crayon = color;
+    m_largeur = std::max(width, 1);
     m_figureValide = false;
     update();
 }

@@ -17,9 +17,9 @@ public:
 
     explicit TShape(QWidget* parent = nullptr);  // solid white brush, black pen of width 1
 
-    void setShape(TShapeType forme);
-    void setBrush(const QColor& couleur, TBrushStyle style);
-    void setPen(const QColor& couleur, int largeur);  // a width below 1 draws as 1, as on Windows
+    void setShape(TShapeType shape);
+    void setBrush(const QColor& color, TBrushStyle style);
+    void setPen(const QColor& color, int width);  // a width below 1 draws as 1, as on Windows
     TShapeType Shape() const;
     QColor BrushColor() const;
     TBrushStyle BrushStyle() const;

@@ -20,11 +20,11 @@ TStatusPanel::TStatusPanel(QWidget* parent)
     setColor(couleurs::kFondPanneaux);
 }
 
-void TStatusPanel::setColor(const QColor& couleur)
+void TStatusPanel::setColor(const QColor& color)
 {
-    m_couleur = couleur;
+    m_couleur = color;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, couleur);
+    pal.setColor(QPalette::Window, color);
     setPalette(pal);
     update();
 }

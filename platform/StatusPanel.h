@@ -9,7 +9,7 @@ class TStatusPanel : public QLabel {
     Q_OBJECT
 public:
     explicit TStatusPanel(QWidget* parent = nullptr);
-    void setColor(const QColor& couleur);
+    void setColor(const QColor& color);
     QColor Color() const;
 
     static constexpr int LargeurBord = 2;    // the sunken edge

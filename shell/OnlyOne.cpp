@@ -30,22 +30,22 @@ QString AtomName;
 
 namespace {
 
-constexpr int LongueurTitreRetenue = 20;
-constexpr int LongueurAffichageMax = 32;
-const QByteArray DemandePremierPlan = QByteArrayLiteral("AuPremierPlan\n");
+constexpr int kLongueurTitreRetenue = 20;
+constexpr int kLongueurAffichageMax = 32;
+const QByteArray kDemandePremierPlan = QByteArrayLiteral("AuPremierPlan\n");
 
 // The running instance may still be starting: it takes the lock before it listens.
-constexpr int EssaisDeConnexion = 20;
-constexpr int PauseEntreEssaisMs = 50;
-constexpr int AttenteEcritureMs = 500;
+constexpr int kEssaisDeConnexion = 20;
+constexpr int kPauseEntreEssaisMs = 50;
+constexpr int kAttenteEcritureMs = 500;
 
 // What a caller may cost the running game: a request is one short line sent at once, and a few
 // callers at a time are plenty for one player.
-constexpr qint64 DemandeMax = 32;
-constexpr int InactiviteMaxMs = 1000;
-constexpr int ConnexionsMax = 8;
+constexpr qint64 kDemandeMax = 32;
+constexpr int kInactiviteMaxMs = 1000;
+constexpr int kConnexionsMax = 8;
 // Out of descriptors: wait before accepting again rather than spin on the waiting caller.
-constexpr int PauseApresEchecMs = 100;
+constexpr int kPauseApresEchecMs = 100;
 
 QString CaracteresSurs(const QString& texte)
 {
@@ -97,7 +97,7 @@ QString Affichage()
     if (affichage.isEmpty())
         return QStringLiteral("sans-affichage");
     const QString sur = CaracteresSurs(affichage);
-    if (sur.size() <= LongueurAffichageMax)
+    if (sur.size() <= kLongueurAffichageMax)
         return sur;
     // A long socket path: a digest keeps the name short and still distinct.
     return QString::fromLatin1(
@@ -107,7 +107,7 @@ QString Affichage()
 #ifdef Q_OS_UNIX
 
 // Under the cache folder when the runtime folder cannot serve.
-const QString NomDuDossierPrive = QStringLiteral("jeu-du-pendu-instance");
+const QString kNomDuDossierPrive = QStringLiteral("jeu-du-pendu-instance");
 
 // A real folder (not a link) of this user that no one else can write into or even enter: nobody
 // else can put a file, a link or a socket there.
@@ -162,7 +162,7 @@ QString ChoisirLeDossier(QString* raison)
     if (!maison.isEmpty())
         bases << maison + QStringLiteral("/.cache");
     for (const QString& base : bases) {
-        const QString dossier = base + QLatin1Char('/') + NomDuDossierPrive;
+        const QString dossier = base + QLatin1Char('/') + kNomDuDossierPrive;
         ::mkdir(QFile::encodeName(base).constData(), 0700);
         ::mkdir(QFile::encodeName(dossier).constData(), 0700);
         if (EstPrive(dossier, &motif))
@@ -235,13 +235,13 @@ TOnlyOne::TOnlyOne(QObject* owner) : QObject(owner)
 
 TOnlyOne::~TOnlyOne()
 {
-    ecoute_.reset();
-    verrou_.reset();
+    m_ecoute.reset();
+    m_verrou.reset();
 }
 
 bool TOnlyOne::AutreInstance() const
 {
-    return autreInstance_;
+    return m_autreInstance;
 }
 
 QString TOnlyOne::NomDeSession()
@@ -278,7 +278,7 @@ QString TOnlyOne::CheminDuSocket()
 void TOnlyOne::CheckOnlyOne()
 {
     const QString titre = QGuiApplication::applicationDisplayName();
-    AtomName = QStringLiteral("OnlyOne") + titre.left(LongueurTitreRetenue);
+    AtomName = QStringLiteral("OnlyOne") + titre.left(kLongueurTitreRetenue);
 
 #ifdef Q_OS_UNIX
     QString raison;
@@ -294,11 +294,11 @@ void TOnlyOne::CheckOnlyOne()
     const QString dossier = DossierDuMarqueur();
 #endif
     if (PrendreLeVerrou(dossier)) {
-        if (verrou_)
+        if (m_verrou)
             Ecouter();
         return;
     }
-    autreInstance_ = true;
+    m_autreInstance = true;
     PrevenirLaPremiere();
     // Ends the event loop as soon as it runs, should the caller start one anyway.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
@@ -323,7 +323,7 @@ bool TOnlyOne::PrendreLeVerrou(const QString& dossier)
         resultat = ::flock(verrou->fd, LOCK_EX | LOCK_NB);
     } while (resultat != 0 && errno == EINTR);
     if (resultat == 0) {
-        verrou_ = std::move(verrou);
+        m_verrou = std::move(verrou);
         return true;
     }
     return errno != EWOULDBLOCK;
@@ -331,7 +331,7 @@ bool TOnlyOne::PrendreLeVerrou(const QString& dossier)
     auto verrou = std::make_unique<Verrou>(chemin);
     verrou->fichier.setStaleLockTime(0);
     if (verrou->fichier.tryLock(0)) {
-        verrou_ = std::move(verrou);
+        m_verrou = std::move(verrou);
         return true;
     }
     return verrou->fichier.error() != QLockFile::LockFailedError;
@@ -355,7 +355,7 @@ void TOnlyOne::Ecouter()
     ::unlink(ecoute->chemin.constData());
     ecoute->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (ecoute->fd < 0 || ::bind(ecoute->fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0
-        || ::listen(ecoute->fd, ConnexionsMax) != 0)
+        || ::listen(ecoute->fd, kConnexionsMax) != 0)
         return;
     ecoute->notificateur = std::make_unique<QSocketNotifier>(ecoute->fd, QSocketNotifier::Read);
     connect(ecoute->notificateur.get(), &QSocketNotifier::activated, this, &TOnlyOne::Accepter);
@@ -366,28 +366,28 @@ void TOnlyOne::Ecouter()
         return;
     connect(&ecoute->serveur, &QLocalServer::newConnection, this, &TOnlyOne::Accepter);
 #endif
-    ecoute_ = std::move(ecoute);
+    m_ecoute = std::move(ecoute);
 }
 
 void TOnlyOne::Accepter()
 {
 #ifdef Q_OS_UNIX
     for (;;) {
-        const int fd = ::accept4(ecoute_->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int fd = ::accept4(m_ecoute->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 // Out of descriptors or memory: the caller stays queued until we can take it.
-                ecoute_->notificateur->setEnabled(false);
-                QTimer::singleShot(PauseApresEchecMs, this, [this] {
-                    if (ecoute_)
-                        ecoute_->notificateur->setEnabled(true);
+                m_ecoute->notificateur->setEnabled(false);
+                QTimer::singleShot(kPauseApresEchecMs, this, [this] {
+                    if (m_ecoute)
+                        m_ecoute->notificateur->setEnabled(true);
                 });
             }
             return;
         }
-        if (!DuMemeUtilisateur(fd) || connexions_ >= ConnexionsMax) {
+        if (!DuMemeUtilisateur(fd) || m_connexions >= kConnexionsMax) {
             ::close(fd);
             continue;
         }
@@ -400,8 +400,8 @@ void TOnlyOne::Accepter()
         LireDemande(client);
     }
 #else
-    while (QLocalSocket* client = ecoute_->serveur.nextPendingConnection()) {
-        if (connexions_ >= ConnexionsMax) {
+    while (QLocalSocket* client = m_ecoute->serveur.nextPendingConnection()) {
+        if (m_connexions >= kConnexionsMax) {
             client->abort();
             client->deleteLater();
             continue;
@@ -414,23 +414,23 @@ void TOnlyOne::Accepter()
 // One line, read within a second and within a few dozen bytes; then the caller is hung up on.
 void TOnlyOne::LireDemande(QLocalSocket* client)
 {
-    ++connexions_;
-    connect(client, &QObject::destroyed, this, [this] { --connexions_; });
-    client->setReadBufferSize(DemandeMax);
+    ++m_connexions;
+    connect(client, &QObject::destroyed, this, [this] { --m_connexions; });
+    client->setReadBufferSize(kDemandeMax);
     auto raccrocher = [client] {
         client->abort();
         client->deleteLater();
     };
     connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    QTimer::singleShot(InactiviteMaxMs, client, raccrocher);
+    QTimer::singleShot(kInactiviteMaxMs, client, raccrocher);
     auto recu = std::make_shared<QByteArray>();
     auto lire = [this, client, recu, raccrocher] {
-        recu->append(client->read(DemandeMax - recu->size()));
+        recu->append(client->read(kDemandeMax - recu->size()));
         const qsizetype fin = recu->indexOf('\n');
-        if (fin < 0 && recu->size() < DemandeMax)
+        if (fin < 0 && recu->size() < kDemandeMax)
             return;
         raccrocher();
-        if (recu->left(fin + 1) == DemandePremierPlan)
+        if (recu->left(fin + 1) == kDemandePremierPlan)
             AmenerAuPremierPlan();
     };
     connect(client, &QLocalSocket::readyRead, this, lire);
@@ -441,16 +441,16 @@ void TOnlyOne::LireDemande(QLocalSocket* client)
 void TOnlyOne::PrevenirLaPremiere() const
 {
     QLocalSocket socket;
-    for (int essai = 0; essai < EssaisDeConnexion; ++essai) {
+    for (int essai = 0; essai < kEssaisDeConnexion; ++essai) {
         socket.connectToServer(CheminDuSocket());
-        if (socket.waitForConnected(AttenteEcritureMs)) {
-            socket.write(DemandePremierPlan);
-            socket.waitForBytesWritten(AttenteEcritureMs);
+        if (socket.waitForConnected(kAttenteEcritureMs)) {
+            socket.write(kDemandePremierPlan);
+            socket.waitForBytesWritten(kAttenteEcritureMs);
             socket.disconnectFromServer();
             return;
         }
         socket.abort();
-        QThread::msleep(PauseEntreEssaisMs);
+        QThread::msleep(kPauseEntreEssaisMs);
     }
 }
 

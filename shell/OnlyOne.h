@@ -59,8 +59,8 @@ private:
 
     struct Verrou;
     struct Ecoute;
-    std::unique_ptr<Verrou> verrou_;
-    std::unique_ptr<Ecoute> ecoute_;
-    int connexions_ = 0;
-    bool autreInstance_ = false;
+    std::unique_ptr<Verrou> m_verrou;
+    std::unique_ptr<Ecoute> m_ecoute;
+    int m_connexions = 0;
+    bool m_autreInstance = false;
 };

@@ -13,7 +13,7 @@
 QPixmap* FondBitmap = nullptr;
 
 namespace {
-const QString CheminTuile = QStringLiteral(":/shell/fond.bmp");
+const QString kCheminTuile = QStringLiteral(":/shell/fond.bmp");
 }  // namespace
 
 // Q_INIT_RESOURCE declares its function where it stands: keep it out of the anonymous namespace.
@@ -52,7 +52,7 @@ TFondForm::TFondForm(QWidget* parent) : QWidget(parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->hide();
-    Image1->setPixmap(QPixmap(CheminTuile));
+    Image1->setPixmap(QPixmap(kCheminTuile));
     OnlyOne1 = new TOnlyOne(this);
     OnlyOne1->setObjectName(QStringLiteral("OnlyOne1"));
     FormCreate();
@@ -66,7 +66,7 @@ TFondForm::~TFondForm()
 
 void TFondForm::setPendForm(QDialog* dialogue)
 {
-    pendForm_ = dialogue;
+    m_pendForm = dialogue;
 }
 
 void TFondForm::MontrerAgrandie()
@@ -91,11 +91,11 @@ void TFondForm::FormDestroy()
 
 void TFondForm::FormActivate()
 {
-    if (dialogueMontre_ || !pendForm_)
+    if (m_dialogueMontre || !m_pendForm)
         return;
-    dialogueMontre_ = true;
+    m_dialogueMontre = true;
     CentrerLeDialogue();
-    pendForm_->exec();
+    m_pendForm->exec();
     // The background alone can be neither used nor closed: once the dialog is gone, so is the game.
     QCoreApplication::exit(0);
 }
@@ -103,14 +103,14 @@ void TFondForm::FormActivate()
 void TFondForm::CentrerLeDialogue()
 {
     // Qt would place it allowing for a window frame it guesses; the dialog draws its own.
-    if (pendForm_->testAttribute(Qt::WA_Moved))
+    if (m_pendForm->testAttribute(Qt::WA_Moved))
         return;
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!ecran)
         return;
-    QRect cadre = pendForm_->frameGeometry();
+    QRect cadre = m_pendForm->frameGeometry();
     cadre.moveCenter(ecran->geometry().center());
-    pendForm_->move(cadre.topLeft());
+    m_pendForm->move(cadre.topLeft());
 }
 
 void TFondForm::paintEvent(QPaintEvent*)
@@ -148,6 +148,6 @@ void TFondForm::changeEvent(QEvent* event)
 void TFondForm::DemanderActivation()
 {
     // Out of the event handler: the modal loop must not run inside a show or activation event.
-    if (!dialogueMontre_ && pendForm_)
+    if (!m_dialogueMontre && m_pendForm)
         QTimer::singleShot(0, this, &TFondForm::FormActivate);
 }

@@ -48,6 +48,6 @@ private:
     void DemanderActivation();
     void CentrerLeDialogue();
 
-    QDialog* pendForm_ = nullptr;
-    bool dialogueMontre_ = false;
+    QDialog* m_pendForm = nullptr;
+    bool m_dialogueMontre = false;
 };

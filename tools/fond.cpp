@@ -17,49 +17,49 @@
 
 namespace {
 
-constexpr int Largeur = 170;
-constexpr int Hauteur = 157;
+constexpr int kLargeur = 170;
+constexpr int kHauteur = 157;
 
 // Insets of the rim's outer edge from the tile's edges.
-constexpr int MargeGauche = 8;
-constexpr int MargeHaut = 7;
-constexpr int MargeDroite = 9;
-constexpr int MargeBas = 8;
-constexpr int Rebord = 3;
+constexpr int kMargeGauche = 8;
+constexpr int kMargeHaut = 7;
+constexpr int kMargeDroite = 9;
+constexpr int kMargeBas = 8;
+constexpr int kRebord = 3;
 
-const QColor Fond(255, 255, 255);
-const QColor Cadre(226, 226, 224);
-const QColor Panneau(248, 248, 245);
-const QColor Visage(250, 248, 238);     // the face's fill, a shade creamier than the panel
-const QColor Trait(236, 227, 213);      // pale cream strokes
-const QColor Monture(214, 221, 232);    // grey-blue rims of the glasses
-const QColor Verre(243, 245, 247);
+const QColor kFond(255, 255, 255);
+const QColor kCadre(226, 226, 224);
+const QColor kPanneau(248, 248, 245);
+const QColor kVisage(250, 248, 238);     // the face's fill, a shade creamier than the panel
+const QColor kTrait(236, 227, 213);      // pale cream strokes
+const QColor kMonture(214, 221, 232);    // grey-blue rims of the glasses
+const QColor kVerre(243, 245, 247);
 
-constexpr int MinimumCanal = 213;
-constexpr double MoyenneVoulue[3] = {247, 247, 243};
-constexpr double EcartPermis = 2.0;
+constexpr int kMinimumCanal = 213;
+constexpr double kMoyenneVoulue[3] = {247, 247, 243};
+constexpr double kEcartPermis = 2.0;
 
 // The lenses' centres from the face's centre; the eyes are drawn behind them.
-constexpr double Lentille = 17;
-const QPointF OeilGauche(-21, -8);
-const QPointF OeilDroit(21, -8);
+constexpr double kLentille = 17;
+const QPointF kOeilGauche(-21, -8);
+const QPointF kOeilDroit(21, -8);
 
 // The rim and the panel inside it; gives back the panel.
 QRect DessinerCadre(QPainter& p)
 {
-    const QRect cadre(MargeGauche, MargeHaut, Largeur - MargeGauche - MargeDroite,
-                      Hauteur - MargeHaut - MargeBas);
-    p.fillRect(cadre, Cadre);
-    const QRect panneau = cadre.adjusted(Rebord, Rebord, -Rebord, -Rebord);
-    p.fillRect(panneau, Panneau);
+    const QRect cadre(kMargeGauche, kMargeHaut, kLargeur - kMargeGauche - kMargeDroite,
+                      kHauteur - kMargeHaut - kMargeBas);
+    p.fillRect(cadre, kCadre);
+    const QRect panneau = cadre.adjusted(kRebord, kRebord, -kRebord, -kRebord);
+    p.fillRect(panneau, kPanneau);
     return panneau;
 }
 
 // The face's outline, and three soft curls of hair over the forehead.
 void DessinerVisage(QPainter& p, QPointF c, double r)
 {
-    p.setPen(QPen(Trait, 2.2));
-    p.setBrush(Visage);
+    p.setPen(QPen(kTrait, 2.2));
+    p.setBrush(kVisage);
     p.drawEllipse(c, r, r);
 
     p.setBrush(Qt::NoBrush);
@@ -75,27 +75,27 @@ void DessinerVisage(QPainter& p, QPointF c, double r)
 // Two large round lenses, a bridge and the arms towards the ears.
 void DessinerLunettes(QPainter& p, QPointF c, double r)
 {
-    const QPointF gauche = c + OeilGauche;
-    const QPointF droite = c + OeilDroit;
-    p.setPen(QPen(Monture, 3.0));
-    p.setBrush(Verre);
-    p.drawEllipse(gauche, Lentille, Lentille);
-    p.drawEllipse(droite, Lentille, Lentille);
+    const QPointF gauche = c + kOeilGauche;
+    const QPointF droite = c + kOeilDroit;
+    p.setPen(QPen(kMonture, 3.0));
+    p.setBrush(kVerre);
+    p.drawEllipse(gauche, kLentille, kLentille);
+    p.drawEllipse(droite, kLentille, kLentille);
     p.setBrush(Qt::NoBrush);
     QPainterPath pont;
-    pont.moveTo(gauche + QPointF(Lentille - 1, -3));
-    pont.quadTo(c + QPointF(0, -16), droite + QPointF(-Lentille + 1, -3));
+    pont.moveTo(gauche + QPointF(kLentille - 1, -3));
+    pont.quadTo(c + QPointF(0, -16), droite + QPointF(-kLentille + 1, -3));
     p.drawPath(pont);
-    p.drawLine(gauche + QPointF(-Lentille, -2), c + QPointF(-r + 2, -14));
-    p.drawLine(droite + QPointF(Lentille, -2), c + QPointF(r - 2, -14));
+    p.drawLine(gauche + QPointF(-kLentille, -2), c + QPointF(-r + 2, -14));
+    p.drawLine(droite + QPointF(kLentille, -2), c + QPointF(r - 2, -14));
 }
 
 // Closed eyes (two short, slightly curved strokes), the nose and the wide smile.
 void DessinerTraits(QPainter& p, QPointF c)
 {
-    p.setPen(QPen(Trait, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kTrait, 2.4, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    for (const QPointF& oeil : {c + OeilGauche, c + OeilDroit}) {
+    for (const QPointF& oeil : {c + kOeilGauche, c + kOeilDroit}) {
         QPainterPath trait;
         trait.moveTo(oeil + QPointF(-7, 1));
         trait.quadTo(oeil + QPointF(0, 5), oeil + QPointF(7, 1));
@@ -116,8 +116,8 @@ void DessinerTraits(QPainter& p, QPointF c)
 
 QImage Tuile()
 {
-    QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-    image.fill(Fond);
+    QImage image(kLargeur, kHauteur, QImage::Format_RGB32);
+    image.fill(kFond);
     QPainter p(&image);
     const QRect panneau = DessinerCadre(p);
 
@@ -145,8 +145,8 @@ int main(int argc, char** argv)
 
     int minimum = 255;
     double somme[3] = {0, 0, 0};
-    for (int y = 0; y < Hauteur; ++y)
-        for (int x = 0; x < Largeur; ++x) {
+    for (int y = 0; y < kHauteur; ++y)
+        for (int x = 0; x < kLargeur; ++x) {
             const QRgb p = tuile.pixel(x, y);
             const int canaux[3] = {qRed(p), qGreen(p), qBlue(p)};
             for (int i = 0; i < 3; ++i) {
@@ -154,13 +154,13 @@ int main(int argc, char** argv)
                 somme[i] += canaux[i];
             }
         }
-    const double n = double(Largeur) * Hauteur;
+    const double n = double(kLargeur) * kHauteur;
     std::printf("fond.bmp: min channel %d, mean (%.1f, %.1f, %.1f)\n", minimum, somme[0] / n,
                 somme[1] / n, somme[2] / n);
-    if (minimum < MinimumCanal)
-        outils::Echec(QStringLiteral("a channel falls below %1").arg(MinimumCanal));
+    if (minimum < kMinimumCanal)
+        outils::Echec(QStringLiteral("a channel falls below %1").arg(kMinimumCanal));
     for (int i = 0; i < 3; ++i)
-        if (std::abs(somme[i] / n - MoyenneVoulue[i]) > EcartPermis)
+        if (std::abs(somme[i] / n - kMoyenneVoulue[i]) > kEcartPermis)
             outils::Echec(QStringLiteral("mean colour is off"));
 
     const QString images = racine.filePath(QStringLiteral("resources/pictures"));
@@ -168,11 +168,11 @@ int main(int argc, char** argv)
     outils::EcrisBmp24(images + QStringLiteral("/fond.bmp"), tuile);
     if (argc == 3) {
         // Four tiles side by side, enlarged twice, to judge the pattern.
-        QImage motif(Largeur * 2, Hauteur * 2, QImage::Format_RGB32);
+        QImage motif(kLargeur * 2, kHauteur * 2, QImage::Format_RGB32);
         QPainter p(&motif);
         for (int ty = 0; ty < 2; ++ty)
             for (int tx = 0; tx < 2; ++tx)
-                p.drawImage(tx * Largeur, ty * Hauteur, tuile);
+                p.drawImage(tx * kLargeur, ty * kHauteur, tuile);
         p.end();
         outils::Apercu(motif, QString::fromLocal8Bit(argv[2]), 2);
     }

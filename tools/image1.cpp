@@ -18,22 +18,22 @@
 
 namespace {
 
-constexpr int Largeur = 161;
-constexpr int Hauteur = 84;
+constexpr int kLargeur = 161;
+constexpr int kHauteur = 84;
 
-const QColor Violet(142, 68, 196);
-const QColor VioletSombre(84, 30, 128);
-const QColor VioletClair(226, 196, 246);
-const QColor Tige(96, 48, 140);
-const QColor Fil(110, 80, 120);
-const QColor Contour(70, 50, 80);
-const QColor Peau(255, 222, 196);
-const QColor Joue(255, 140, 170);
-const QColor Cheveux(255, 222, 0);
-const QColor CheveuxSombre(226, 170, 0);
-const QColor Tunique(150, 206, 250);
-const QColor TuniqueSombre(96, 160, 220);
-const QColor Chausson(196, 60, 110);
+const QColor kViolet(142, 68, 196);
+const QColor kVioletSombre(84, 30, 128);
+const QColor kVioletClair(226, 196, 246);
+const QColor kTige(96, 48, 140);
+const QColor kFil(110, 80, 120);
+const QColor kContour(70, 50, 80);
+const QColor kPeau(255, 222, 196);
+const QColor kJoue(255, 140, 170);
+const QColor kCheveux(255, 222, 0);
+const QColor kCheveuxSombre(226, 170, 0);
+const QColor kTunique(150, 206, 250);
+const QColor kTuniqueSombre(96, 160, 220);
+const QColor kChausson(196, 60, 110);
 
 // A heart with its tip at the origin and its lobes at distance l along -y.
 QPainterPath Coeur(double l)
@@ -53,7 +53,7 @@ void Trefle(QPainter& p, QPointF centre, double feuille)
     QPainterPath tige;
     tige.moveTo(centre);
     tige.cubicTo(centre + QPointF(6, 16), centre + QPointF(2, 28), centre + QPointF(10, 38));
-    p.setPen(QPen(Tige, 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kTige, 3.2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(tige);
 
@@ -63,15 +63,15 @@ void Trefle(QPainter& p, QPointF centre, double feuille)
         t.rotate(45 + 90 * i);
         // Lit from the top left: each leaf lighter towards its lobes.
         QLinearGradient lumiere(t.map(QPointF(0, 0)), t.map(QPointF(0, -feuille)));
-        lumiere.setColorAt(0, Violet.darker(115));
-        lumiere.setColorAt(1, Violet.lighter(112));
-        p.setPen(QPen(VioletSombre, 1.4));
+        lumiere.setColorAt(0, kViolet.darker(115));
+        lumiere.setColorAt(1, kViolet.lighter(112));
+        p.setPen(QPen(kVioletSombre, 1.4));
         p.setBrush(lumiere);
         p.drawPath(t.map(Coeur(feuille)));
 
         // The pale chevron of a clover leaf, drawn as dots.
         p.setPen(Qt::NoPen);
-        p.setBrush(VioletClair);
+        p.setBrush(kVioletClair);
         for (int k = -3; k <= 3; ++k) {
             const double s = std::abs(k) / 3.0;
             const QPointF point(k * 0.13 * feuille, -(0.42 + 0.22 * s) * feuille);
@@ -81,7 +81,7 @@ void Trefle(QPainter& p, QPointF centre, double feuille)
         p.drawEllipse(t.map(QPointF(0, -0.25 * feuille)), 1.1, 1.1);
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(VioletSombre);
+    p.setBrush(kVioletSombre);
     p.drawEllipse(centre, 2.6, 2.6);
 }
 
@@ -92,14 +92,14 @@ void Trefle(QPainter& p, QPointF centre, double feuille)
 void Jambes(QPainter& p, const QPen& contour)
 {
     const QLineF segments[] = {{24, 3, 36, 4}, {22, -1, 31, -6}, {31, -6, 38, -14}};
-    p.setPen(QPen(Contour, 4.6, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kContour, 4.6, Qt::SolidLine, Qt::RoundCap));
     for (const QLineF& segment : segments)
         p.drawLine(segment);
-    p.setPen(QPen(Peau, 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kPeau, 3.0, Qt::SolidLine, Qt::RoundCap));
     for (const QLineF& segment : segments)
         p.drawLine(segment);
     p.setPen(contour);
-    p.setBrush(Chausson);
+    p.setBrush(kChausson);
     p.drawEllipse(QPointF(38.5, 4.5), 3.2, 2.2);
     p.drawEllipse(QPointF(39, -15.5), 2.2, 3.2);
 }
@@ -113,9 +113,9 @@ void Robe(QPainter& p, const QPen& contour)
     tunique.lineTo(27, 6);
     tunique.cubicTo(20, 9, 12, 9, 6, 6);
     tunique.closeSubpath();
-    p.setBrush(Tunique);
+    p.setBrush(kTunique);
     p.drawPath(tunique);
-    p.setPen(QPen(TuniqueSombre, 1.0));
+    p.setPen(QPen(kTuniqueSombre, 1.0));
     p.drawLine(QPointF(17, -6), QPointF(18, 7));
     p.setPen(contour);
 }
@@ -123,9 +123,9 @@ void Robe(QPainter& p, const QPen& contour)
 // Arms stretched forward, one of them holding the thread.
 void Bras(QPainter& p, const QPen& contour)
 {
-    p.setPen(QPen(Contour, 4.0, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kContour, 4.0, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9, 3), QPointF(-6, 11));
-    p.setPen(QPen(Peau, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kPeau, 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9, 3), QPointF(-6, 11));
     p.setPen(contour);
 }
@@ -144,17 +144,17 @@ void Tete(QPainter& p)
     meche.quadTo(12, -2, 9, -1);
     meche.cubicTo(6, -5, 0, -6, -5, -4);
     meche.closeSubpath();
-    p.setBrush(Peau);
+    p.setBrush(kPeau);
     p.drawEllipse(QPointF(2, 0), 8, 7.5);
-    p.setBrush(Cheveux);
-    p.setPen(QPen(CheveuxSombre, 0.9));
+    p.setBrush(kCheveux);
+    p.setPen(QPen(kCheveuxSombre, 0.9));
     p.drawPath(meche);
     p.setPen(Qt::NoPen);
-    p.setBrush(Joue);
+    p.setBrush(kJoue);
     p.drawEllipse(QPointF(0, 4), 2.3, 1.6);
-    p.setBrush(Contour);
+    p.setBrush(kContour);
     p.drawEllipse(QPointF(-3, 1.5), 1.0, 1.0);
-    p.setPen(QPen(Contour, 0.9));
+    p.setPen(QPen(kContour, 0.9));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(-6, 2, 5, 4), 200 * 16, 140 * 16);
 }
@@ -164,7 +164,7 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
 {
     p.save();
     p.setTransform(repere, true);
-    const QPen contour(Contour, 1.0);
+    const QPen contour(kContour, 1.0);
     Jambes(p, contour);
     Robe(p, contour);
     Bras(p, contour);
@@ -176,7 +176,7 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
 
 QImage Dessin()
 {
-    QImage image(Largeur, Hauteur, QImage::Format_RGB32);
+    QImage image(kLargeur, kHauteur, QImage::Format_RGB32);
     image.fill(couleurs::kFondDialogue);  // the picture blends into the dialog
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -196,7 +196,7 @@ QImage Dessin()
         Enfant(vide, repere, &main, &pied);
     }
 
-    QPen fil(Fil, 1.2, Qt::CustomDashLine, Qt::RoundCap);
+    QPen fil(kFil, 1.2, Qt::CustomDashLine, Qt::RoundCap);
     fil.setDashPattern({3, 2.5});
     p.setPen(fil);
     p.setBrush(Qt::NoBrush);

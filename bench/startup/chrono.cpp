@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int AttenteMaxMs = 30000;
-constexpr int ApresCarteMs = 300;  // let the first paint happen before the memory is read
+constexpr int kAttenteMaxMs = 30000;
+constexpr int kApresCarteMs = 300;  // let the first paint happen before the memory is read
 
 bool Largeur(xcb_connection_t* x, xcb_window_t fenetre, int largeur)
 {
@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     double ms = -1;
     while (ms < 0) {
         pollfd attente{xcb_get_file_descriptor(x), POLLIN, 0};
-        if (poll(&attente, 1, AttenteMaxMs) <= 0)
+        if (poll(&attente, 1, kAttenteMaxMs) <= 0)
             break;
         while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
             if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY && ms < 0
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
         if (xcb_connection_has_error(x))
             break;
     }
-    usleep(ApresCarteMs * 1000);
+    usleep(kApresCarteMs * 1000);
     kill(pid, SIGKILL);
     int etat = 0;
     rusage usage{};

@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr int ChampsEnTete = 25;
+constexpr int kChampsEnTete = 25;
 enum Champ {
     TailleEnTete, Version, Format, Profondeur, Largeur, Hauteur, DecalageX, OrdreOctets, UniteBitmap, OrdreBits,
     Remplissage, BitsParPixel, OctetsParLigne, ClasseVisuel, MasqueRouge, MasqueVert, MasqueBleu, BitsParRgb,
     EntreesPalette, NombreCouleurs
 };
-constexpr int TailleCouleurXwd = 12;
-constexpr int ZPixmap = 2;
+constexpr int kTailleCouleurXwd = 12;
+constexpr int kZPixmap = 2;
 
 int Decalage(quint32 masque)
 {
@@ -39,15 +39,15 @@ std::optional<QImage> LireXwd(const QString& chemin)
     if (!fichier.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray octets = fichier.readAll();
-    if (octets.size() < ChampsEnTete * 4)
+    if (octets.size() < kChampsEnTete * 4)
         return std::nullopt;
-    quint32 entete[ChampsEnTete];
-    for (int i = 0; i < ChampsEnTete; ++i)
+    quint32 entete[kChampsEnTete];
+    for (int i = 0; i < kChampsEnTete; ++i)
         entete[i] = qFromBigEndian<quint32>(octets.constData() + 4 * i);
     const quint32 bpp = entete[BitsParPixel];
-    if (entete[Format] != ZPixmap || (bpp != 32 && bpp != 24))
+    if (entete[Format] != kZPixmap || (bpp != 32 && bpp != 24))
         return std::nullopt;
-    const qint64 debut = qint64(entete[TailleEnTete]) + qint64(entete[NombreCouleurs]) * TailleCouleurXwd;
+    const qint64 debut = qint64(entete[TailleEnTete]) + qint64(entete[NombreCouleurs]) * kTailleCouleurXwd;
     const int largeur = int(entete[Largeur]);
     const int hauteur = int(entete[Hauteur]);
     const qint64 ligne = entete[OctetsParLigne];

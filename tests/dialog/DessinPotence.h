@@ -13,19 +13,19 @@
 
 namespace dessin {
 
-inline constexpr QRgb RoseDialogue = qRgb(255, 230, 242);
-inline constexpr QSize TailleDialogue(629, 356);
-inline constexpr QRect CadreDessin(17, 36, 172, 247);  // Bevel1's box
+inline constexpr QRgb kRoseDialogue = qRgb(255, 230, 242);
+inline constexpr QSize kTailleDialogue(629, 356);
+inline constexpr QRect kCadreDessin(17, 36, 172, 247);  // Bevel1's box
 
 class Surface {
 public:
     Surface()
     {
         QPalette palette = widget.palette();
-        palette.setColor(QPalette::Window, QColor(RoseDialogue));
+        palette.setColor(QPalette::Window, QColor(kRoseDialogue));
         widget.setPalette(palette);
         widget.setAutoFillBackground(true);
-        widget.setFixedSize(TailleDialogue);
+        widget.setFixedSize(kTailleDialogue);
     }
 
     void MontrerTout()
@@ -36,7 +36,7 @@ public:
 
     QImage Rendu()
     {
-        QImage image(TailleDialogue, QImage::Format_RGB32);
+        QImage image(kTailleDialogue, QImage::Format_RGB32);
         image.fill(Qt::black);
         widget.render(&image);
         return image;

@@ -80,4 +80,4 @@ void TestBipBureau::leBipDeQtNeSonnePlusQuandLeProprietaireEstParti()
 }
 
 QTEST_MAIN(TestBipBureau)
-#include "test_bipbureau.moc"
+#include "tst_bipbureau.moc"

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     }
     dessin::Surface surface;
     surface.MontrerTout();
-    const QImage image = surface.Rendu().copy(dessin::CadreDessin);
+    const QImage image = surface.Rendu().copy(dessin::kCadreDessin);
     if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "potence_golden: cannot write %s\n", argv[1]);
         return 1;

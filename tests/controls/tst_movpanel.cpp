@@ -8,11 +8,11 @@
 
 namespace {
 
-const QColor Lavande(214, 214, 228);
-const QColor Ombre(128, 128, 128);
-const QColor OmbreFoncee(64, 64, 64);
-const QColor Clair(255, 255, 255);
-const QColor Lumiere(212, 208, 200);
+const QColor kLavande(214, 214, 228);
+const QColor kOmbre(128, 128, 128);
+const QColor kOmbreFoncee(64, 64, 64);
+const QColor kClair(255, 255, 255);
+const QColor kLumiere(212, 208, 200);
 
 // The series picker as the dialog lays it out, on a surface of the dialog's size.
 struct Dialogue {
@@ -24,7 +24,7 @@ struct Dialogue {
         panel->setBevelWidth(2);
         panel->setBorderWidth(3);
         panel->setBevelInner(TMovPanel::bvRaised);
-        panel->setColor(Lavande);
+        panel->setColor(kLavande);
         panel->setGeometry(318, 51, 257, 222);
         const QPoint origine = panel->ClientRect().topLeft();
         label = new QLabel(QStringLiteral("Cliquer sur un fichier de mots"), panel);
@@ -82,15 +82,15 @@ void TestMovPanel::defaults()
     QCOMPARE(panel.BevelWidth(), 1);
     QCOMPARE(panel.BorderWidth(), 0);
     QCOMPARE(panel.BorderStyle(), TMovPanel::bsNone);
-    QCOMPARE(panel.Color(), Lumiere);  // clBtnFace
+    QCOMPARE(panel.Color(), kLumiere);  // clBtnFace
     panel.setGeometry(0, 0, 40, 30);
     QCOMPARE(panel.ClientRect(), QRect(0, 0, 40, 30));
     QCOMPARE(panel.InteriorRect(), QRect(1, 1, 38, 28));
 
     const QImage image = panel.grab().toImage();
-    QCOMPARE(Pixel(image, 0, 0), Clair);   // raised 1-px bevel
-    QCOMPARE(Pixel(image, 39, 29), Ombre);
-    QCOMPARE(Pixel(image, 1, 1), Lumiere);
+    QCOMPARE(Pixel(image, 0, 0), kClair);   // raised 1-px bevel
+    QCOMPARE(Pixel(image, 39, 29), kOmbre);
+    QCOMPARE(Pixel(image, 1, 1), kLumiere);
 
     // A form file may set them by name.
     QVERIFY(panel.setProperty("BorderStyle", QVariant::fromValue(TMovPanel::bsSingle)));
@@ -116,27 +116,27 @@ void TestMovPanel::paintsTheDialogsFrame()
         const char* quoi;
     };
     const Attendu attendus[] = {
-        {0, 100, Ombre, "sunken edge, outer ring, left"},
-        {1, 100, OmbreFoncee, "sunken edge, inner ring, left"},
-        {256, 100, Clair, "sunken edge, outer ring, right"},
-        {255, 100, Lumiere, "sunken edge, inner ring, right"},
-        {2, 100, Clair, "outer bevel, raised, left"},
-        {3, 100, Clair, "outer bevel, second pixel"},
-        {254, 100, Ombre, "outer bevel, raised, right"},
-        {253, 100, Ombre, "outer bevel, right, second pixel"},
-        {4, 100, Lavande, "border band, first pixel"},
-        {6, 100, Lavande, "border band, third pixel"},
-        {7, 100, Clair, "inner bevel, raised, left"},
-        {8, 100, Clair, "inner bevel, second pixel"},
-        {249, 100, Ombre, "inner bevel, right"},
-        {248, 100, Ombre, "inner bevel, right, second pixel"},
-        {247, 100, Lavande, "inside, right"},
-        {9, 100, Lavande, "inside"},
-        {100, 0, Ombre, "sunken edge, top"},
-        {100, 221, Clair, "sunken edge, bottom"},
-        {100, 7, Clair, "inner bevel, top"},
-        {100, 213, Ombre, "inner bevel, bottom"},
-        {200, 205, Lavande, "free area below the list"},
+        {0, 100, kOmbre, "sunken edge, outer ring, left"},
+        {1, 100, kOmbreFoncee, "sunken edge, inner ring, left"},
+        {256, 100, kClair, "sunken edge, outer ring, right"},
+        {255, 100, kLumiere, "sunken edge, inner ring, right"},
+        {2, 100, kClair, "outer bevel, raised, left"},
+        {3, 100, kClair, "outer bevel, second pixel"},
+        {254, 100, kOmbre, "outer bevel, raised, right"},
+        {253, 100, kOmbre, "outer bevel, right, second pixel"},
+        {4, 100, kLavande, "border band, first pixel"},
+        {6, 100, kLavande, "border band, third pixel"},
+        {7, 100, kClair, "inner bevel, raised, left"},
+        {8, 100, kClair, "inner bevel, second pixel"},
+        {249, 100, kOmbre, "inner bevel, right"},
+        {248, 100, kOmbre, "inner bevel, right, second pixel"},
+        {247, 100, kLavande, "inside, right"},
+        {9, 100, kLavande, "inside"},
+        {100, 0, kOmbre, "sunken edge, top"},
+        {100, 221, kClair, "sunken edge, bottom"},
+        {100, 7, kClair, "inner bevel, top"},
+        {100, 213, kOmbre, "inner bevel, bottom"},
+        {200, 205, kLavande, "free area below the list"},
     };
     for (const Attendu& a : attendus)
         QVERIFY2(Pixel(image, a.x, a.y) == a.couleur, a.quoi);

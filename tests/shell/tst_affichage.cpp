@@ -55,4 +55,4 @@ void TestAffichage::affichageManquant()
 }
 
 QTEST_APPLESS_MAIN(TestAffichage)
-#include "test_affichage.moc"
+#include "tst_affichage.moc"

@@ -41,4 +41,4 @@ void TestTraductions::menuDuChampDeSaisieEnFrancais()
 }
 
 QTEST_MAIN(TestTraductions)
-#include "test_traductions.moc"
+#include "tst_traductions.moc"

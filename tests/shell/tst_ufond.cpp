@@ -245,4 +245,4 @@ void TestUFond::leDialogueEstMontreUneSeuleFoisModalEtCentre()
 }
 
 QTEST_MAIN(TestUFond)
-#include "test_ufond.moc"
+#include "tst_ufond.moc"

@@ -57,14 +57,14 @@ private slots:
 
 private:
     // A title of our own per test, so that parallel test runs never meet.
-    QString titre_;
-    std::vector<qint64> aTuer_;
+    QString m_titre;
+    std::vector<qint64> m_aTuer;
     // The player's runtime and cache folders for these tests, private as on a desktop.
-    std::unique_ptr<QTemporaryDir> execution_;
-    std::unique_ptr<QTemporaryDir> cache_;
-    QByteArray maison_;
+    std::unique_ptr<QTemporaryDir> m_execution;
+    std::unique_ptr<QTemporaryDir> m_cache;
+    QByteArray m_maison;
     // Why attacks from a second local user cannot be tried here; empty when they can.
-    QString sansSecondUtilisateur_;
+    QString m_sansSecondUtilisateur;
 };
 
 namespace {
@@ -108,7 +108,7 @@ struct Aide {
     }
 };
 
-constexpr int Personne = 65534;  // nobody
+constexpr int kPersonne = 65534;  // nobody
 
 // The hostile user's program, run to its end with the event loop turning (the guard under test
 // lives in this process); its output lines.
@@ -129,7 +129,7 @@ QStringList Assaillir(const QStringList& arguments, int* code = nullptr)
 
 QStringList EnAutreUtilisateur(const QStringList& arguments)
 {
-    return QStringList{QStringLiteral("--uid"), QString::number(Personne)} + arguments;
+    return QStringList{QStringLiteral("--uid"), QString::number(kPersonne)} + arguments;
 }
 
 // A real folder of ours that no one else can enter or write into.
@@ -171,40 +171,40 @@ void TestOnlyOne::initTestCase()
     // A session of our own: the tests never meet a game running on the user's desktop.
     qputenv("WAYLAND_DISPLAY", QByteArray());
     qputenv("DISPLAY", "test-onlyone-" + QByteArray::number(::getpid()));
-    execution_ = std::make_unique<QTemporaryDir>();
-    cache_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(execution_->isValid() && cache_->isValid());
-    maison_ = qgetenv("HOME");
+    m_execution = std::make_unique<QTemporaryDir>();
+    m_cache = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_execution->isValid() && m_cache->isValid());
+    m_maison = qgetenv("HOME");
 
     int code = -1;
     const QStringList sonde = Assaillir(EnAutreUtilisateur({QStringLiteral("sonder")}), &code);
     if (code != 0)
-        sansSecondUtilisateur_ = QStringLiteral("no second local user here (the tests run as root in CI): ")
+        m_sansSecondUtilisateur = QStringLiteral("no second local user here (the tests run as root in CI): ")
                                  + sonde.join(u' ');
 }
 
 void TestOnlyOne::init()
 {
     static int numero = 0;
-    titre_ = QStringLiteral("Garde %1 %2").arg(::getpid()).arg(++numero);
-    QGuiApplication::setApplicationDisplayName(titre_);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution_->path()));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_->path()));
-    qputenv("HOME", maison_);
-    QVERIFY(DossierPrive(execution_->path()));
+    m_titre = QStringLiteral("Garde %1 %2").arg(::getpid()).arg(++numero);
+    QGuiApplication::setApplicationDisplayName(m_titre);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_execution->path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache->path()));
+    qputenv("HOME", m_maison);
+    QVERIFY(DossierPrive(m_execution->path()));
 }
 
 void TestOnlyOne::cleanup()
 {
-    for (qint64 pid : aTuer_)
+    for (qint64 pid : m_aTuer)
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-    aTuer_.clear();
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution_->path()));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_->path()));
-    qputenv("HOME", maison_);
+    m_aTuer.clear();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_execution->path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache->path()));
+    qputenv("HOME", m_maison);
     qputenv("WAYLAND_DISPLAY", QByteArray());
     qputenv("DISPLAY", "test-onlyone-" + QByteArray::number(::getpid()));
-    AtomName = QStringLiteral("OnlyOne") + titre_;
+    AtomName = QStringLiteral("OnlyOne") + m_titre;
     QFile::remove(TOnlyOne::CheminDuVerrou());
 }
 
@@ -281,7 +281,7 @@ void TestOnlyOne::uneSecondeGardeDuMemeProcessusEstRefuseeJusquALaFinDeLaPremier
 void TestOnlyOne::unTitreDifferentEstUneAutreApplication()
 {
     TOnlyOne premiere(nullptr);
-    QGuiApplication::setApplicationDisplayName(titre_ + QStringLiteral(" bis"));
+    QGuiApplication::setApplicationDisplayName(m_titre + QStringLiteral(" bis"));
     bool autreRefusee = true;
     {
         TOnlyOne autre(nullptr);
@@ -295,7 +295,7 @@ void TestOnlyOne::unTitreDifferentEstUneAutreApplication()
 void TestOnlyOne::uneInstanceTueeNeLaissePasDeMarqueur()
 {
     Aide tuee;
-    tuee.lancer(titre_);
+    tuee.lancer(m_titre);
     tuee.partir();
     QCOMPARE(tuee.reponse(), QByteArray("premiere"));
     QVERIFY(TOnlyOne(nullptr).AutreInstance());
@@ -308,7 +308,7 @@ void TestOnlyOne::uneInstanceTueeNeLaissePasDeMarqueur()
     // The killed one's socket file is in the way of nothing: the next start reaches the new game.
     QSignalSpy appel(&suivante, &TOnlyOne::PremierPlanDemande);
     Aide seconde;
-    seconde.lancer(titre_);
+    seconde.lancer(m_titre);
     seconde.partir();
     QCOMPARE(seconde.reponse(), QByteArray("autre"));
     QVERIFY(appel.wait(5000));
@@ -319,7 +319,7 @@ void TestOnlyOne::uneInstanceLanceeApresCoupEstRefuseeEtSeTermineSeule()
     TOnlyOne premiere(nullptr);
     for (int essai = 0; essai < 2; ++essai) {  // the third start is turned away like the second
         Aide seconde;
-        seconde.lancer(titre_);
+        seconde.lancer(m_titre);
         seconde.partir();
         QCOMPARE(seconde.reponse(), QByteArray("autre"));
         QVERIFY(seconde.termineSeul(3000));
@@ -332,7 +332,7 @@ void TestOnlyOne::desDemarragesSimultanesNeLaissentQuUnGagnant()
     constexpr int nombre = 8;
     std::vector<Aide> aides(nombre);
     for (Aide& aide : aides)
-        aide.lancer(titre_);
+        aide.lancer(m_titre);
     for (Aide& aide : aides)
         aide.partir();
     int premieres = 0;
@@ -370,7 +370,7 @@ void TestOnlyOne::uneSecondeInstanceRameneLaPremiereAuPremierPlan()
     QSignalSpy appel(garde, &TOnlyOne::PremierPlanDemande);
 
     Aide seconde;
-    seconde.lancer(titre_);
+    seconde.lancer(m_titre);
     seconde.partir();
     QCOMPARE(seconde.reponse(), QByteArray("autre"));
     QVERIFY(appel.wait(5000));
@@ -417,7 +417,7 @@ void TestOnlyOne::lesFenetresModalesRestentDevantLeFond()
     QSignalSpy appel(garde, &TOnlyOne::PremierPlanDemande);
 
     Aide seconde;
-    seconde.lancer(titre_);
+    seconde.lancer(m_titre);
     seconde.partir();
     QCOMPARE(seconde.reponse(), QByteArray("autre"));
     QVERIFY(appel.wait(5000));
@@ -434,14 +434,14 @@ void TestOnlyOne::unProgrammeLanceParLeJeuNeGardePasLeMarqueur()
     auto premiere = std::make_unique<TOnlyOne>(nullptr);
     qint64 pid = 0;
     QVERIFY(QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("30")}, QString(), &pid));
-    aTuer_.push_back(pid);
+    m_aTuer.push_back(pid);
     premiere.reset();
     QVERIFY(!TOnlyOne(nullptr).AutreInstance());
 }
 
 void TestOnlyOne::unLienSymboliqueALaPlaceDuVerrouNEstPasSuivi()
 {
-    AtomName = QStringLiteral("OnlyOne") + titre_.left(20);
+    AtomName = QStringLiteral("OnlyOne") + m_titre.left(20);
     const QString verrou = TOnlyOne::CheminDuVerrou();
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
@@ -486,7 +486,7 @@ void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde()
     environnement.insert(QStringLiteral("DISPLAY"), x11);
     environnement.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
     Aide seconde;
-    seconde.lancer(titre_, environnement);
+    seconde.lancer(m_titre, environnement);
     seconde.partir();
     QCOMPARE(seconde.reponse(), memeSession ? QByteArray("autre") : QByteArray("premiere"));
 }
@@ -502,8 +502,8 @@ void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan_data()
 void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
 {
     QFETCH(bool, traverser);
-    if (!sansSecondUtilisateur_.isEmpty())
-        QSKIP(qPrintable(sansSecondUtilisateur_));
+    if (!m_sansSecondUtilisateur.isEmpty())
+        QSKIP(qPrintable(m_sansSecondUtilisateur));
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
     QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
@@ -543,7 +543,7 @@ void TestOnlyOne::uneLigneSansFinNeFaitPasGrossirLeJeu()
     QCOMPARE(appel.count(), 0);
 
     Aide seconde;
-    seconde.lancer(titre_);
+    seconde.lancer(m_titre);
     seconde.partir();
     QCOMPARE(seconde.reponse(), QByteArray("autre"));
     QVERIFY(appel.wait(5000));
@@ -578,7 +578,7 @@ void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
     QCOMPARE(sortie.value(1), QStringLiteral("fermees %1").arg(nombre));
 
     Aide seconde;
-    seconde.lancer(titre_);
+    seconde.lancer(m_titre);
     seconde.partir();
     QCOMPARE(seconde.reponse(), QByteArray("autre"));
     QVERIFY(appel.wait(5000));
@@ -607,7 +607,7 @@ void TestOnlyOne::unAccepteManqueNeLaissePasLeJeuSansServeur()
     QVERIFY(!fin.isEmpty() || fin.wait(10000));
 
     Aide seconde;
-    seconde.lancer(titre_);
+    seconde.lancer(m_titre);
     seconde.partir();
     QCOMPARE(seconde.reponse(), QByteArray("autre"));
     QVERIFY(appel.wait(5000));
@@ -615,8 +615,8 @@ void TestOnlyOne::unAccepteManqueNeLaissePasLeJeuSansServeur()
 
 void TestOnlyOne::unAutreUtilisateurNePrendPasLeNomAvantLeJeu()
 {
-    if (!sansSecondUtilisateur_.isEmpty())
-        QSKIP(qPrintable(sansSecondUtilisateur_));
+    if (!m_sansSecondUtilisateur.isEmpty())
+        QSKIP(qPrintable(m_sansSecondUtilisateur));
     QCOMPARE(Assaillir(EnAutreUtilisateur({QStringLiteral("lien"), TOnlyOne::CheminDuVerrou()})).value(0).left(6),
              QStringLiteral("refuse"));
 
@@ -633,7 +633,7 @@ void TestOnlyOne::unAutreUtilisateurNePrendPasLeNomAvantLeJeu()
     QVERIFY(!garde.AutreInstance());
     QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
     Aide seconde;
-    seconde.lancer(titre_);
+    seconde.lancer(m_titre);
     seconde.partir();
     QCOMPARE(seconde.reponse(), QByteArray("autre"));
     const bool appelee = appel.wait(5000);
@@ -665,12 +665,12 @@ void TestOnlyOne::unDossierDExecutionDouteuxNeMenePasAUnDossierPartage()
         if (::geteuid() != 0)
             QSKIP("only root can give a folder to another user");
         QVERIFY(::mkdir(local.constData(), 0700) == 0);
-        QVERIFY(::chown(local.constData(), Personne, Personne) == 0);
+        QVERIFY(::chown(local.constData(), kPersonne, kPersonne) == 0);
     } else if (cas == "ouvert au groupe" || cas == "ouvert a tous") {
         QVERIFY(::mkdir(local.constData(), 0700) == 0);
         QVERIFY(::chmod(local.constData(), cas == "ouvert a tous" ? 01777 : 0770) == 0);
     } else if (cas == "lien vers un dossier prive") {
-        QVERIFY(QFile::link(execution_->path(), execution));
+        QVERIFY(QFile::link(m_execution->path(), execution));
     } else if (cas == "un fichier") {
         QFile fichier(execution);
         QVERIFY(fichier.open(QIODevice::WriteOnly));
@@ -692,7 +692,7 @@ void TestOnlyOne::unDossierDExecutionDouteuxNeMenePasAUnDossierPartage()
     QVERIFY2((parent.st_mode & 022) == 0, qPrintable(verrou));
     QCOMPARE(QFileInfo(TOnlyOne::CheminDuSocket()).path(), dossier);
 
-    if (sansSecondUtilisateur_.isEmpty()) {
+    if (m_sansSecondUtilisateur.isEmpty()) {
         // The other user cannot put anything where the marker and the socket go.
         const QString lien = Assaillir(EnAutreUtilisateur({QStringLiteral("lien"), verrou})).value(0);
         QVERIFY2(lien.startsWith(QStringLiteral("refuse")), qPrintable(lien));
@@ -728,4 +728,4 @@ void TestOnlyOne::sansDossierPriveLeJeuTourneEtDitPourquoi()
 }
 
 QTEST_MAIN(TestOnlyOne)
-#include "test_onlyone.moc"
+#include "tst_onlyone.moc"

@@ -6,10 +6,10 @@
 
 namespace {
 
-const QColor Sol(0, 160, 0);
-const QColor Fond(0, 0, 255);
-const QColor Crayon(255, 0, 0);
-constexpr QPoint Place(4, 4);
+const QColor kSol(0, 160, 0);
+const QColor kFond(0, 0, 255);
+const QColor kCrayon(255, 0, 0);
+constexpr QPoint kPlace(4, 4);
 
 enum Attendu { T, F, S };  // stroke, fill, ground
 
@@ -18,7 +18,7 @@ bool Hachure(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 QImage Rendu(QWidget& parent)
 {
     QImage image(parent.size(), QImage::Format_RGB32);
-    image.fill(Sol);
+    image.fill(kSol);
     parent.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
@@ -129,15 +129,15 @@ void TestShape::strokeAndFill()
     QFETCH(int, attendu);
 
     QWidget parent;
-    parent.resize(boite + QSize(2 * Place.x(), 2 * Place.y()));
+    parent.resize(boite + QSize(2 * kPlace.x(), 2 * kPlace.y()));
     auto* shape = new TShape(&parent);
     shape->setShape(forme);
-    shape->setBrush(Fond, TShape::bsSolid);
-    shape->setPen(Crayon, largeur);
-    shape->setGeometry(QRect(Place, boite));
+    shape->setBrush(kFond, TShape::bsSolid);
+    shape->setPen(kCrayon, largeur);
+    shape->setGeometry(QRect(kPlace, boite));
 
-    const QColor couleurs[] = {Crayon, Fond, Sol};
-    QCOMPARE(QColor(Rendu(parent).pixel(Place + point)), couleurs[attendu]);
+    const QColor couleurs[] = {kCrayon, kFond, kSol};
+    QCOMPARE(QColor(Rendu(parent).pixel(kPlace + point)), couleurs[attendu]);
 }
 
 void TestShape::hatchIsAnchoredAtTheParentAndShowsTheGround()
@@ -147,8 +147,8 @@ void TestShape::hatchIsAnchoredAtTheParentAndShowsTheGround()
     TShape* shapes[2];
     for (auto*& s : shapes) {
         s = new TShape(&parent);
-        s->setBrush(Fond, TShape::bsDiagCross);
-        s->setPen(Crayon, 1);
+        s->setBrush(kFond, TShape::bsDiagCross);
+        s->setPen(kCrayon, 1);
     }
     shapes[0]->setGeometry(3, 5, 12, 10);
 
@@ -161,19 +161,19 @@ void TestShape::hatchIsAnchoredAtTheParentAndShowsTheGround()
             const QRect dedans = s->geometry().adjusted(1, 1, -1, -1);
             for (int y = dedans.top(); y <= dedans.bottom(); ++y)
                 for (int x = dedans.left(); x <= dedans.right(); ++x)
-                    QVERIFY2(QColor(image.pixel(x, y)) == (Hachure(x, y) ? Fond : Sol),
+                    QVERIFY2(QColor(image.pixel(x, y)) == (Hachure(x, y) ? kFond : kSol),
                              qPrintable(QStringLiteral("%1 at %2, %3").arg(s == shapes[0] ? "first" : "second")
                                             .arg(x).arg(y)));
         }
     }
 
     // Changing the brush takes effect at the next paint.
-    shapes[1]->setBrush(Fond, TShape::bsSolid);
+    shapes[1]->setBrush(kFond, TShape::bsSolid);
     const QImage image = Rendu(parent);
     const QRect dedans = shapes[1]->geometry().adjusted(1, 1, -1, -1);
     for (int y = dedans.top(); y <= dedans.bottom(); ++y)
         for (int x = dedans.left(); x <= dedans.right(); ++x)
-            QCOMPARE(QColor(image.pixel(x, y)), Fond);
+            QCOMPARE(QColor(image.pixel(x, y)), kFond);
 }
 
 void TestShape::defaultsAndSetters()
@@ -185,12 +185,12 @@ void TestShape::defaultsAndSetters()
     QCOMPARE(shape.PenColor(), QColor(Qt::black));
     QCOMPARE(shape.PenWidth(), 1);
 
-    shape.setPen(Crayon, 0);
+    shape.setPen(kCrayon, 0);
     QCOMPARE(shape.PenWidth(), 1);  // a zero-width pen still draws one pixel
     shape.setShape(TShape::stCircle);
-    shape.setBrush(Fond, TShape::bsDiagCross);
+    shape.setBrush(kFond, TShape::bsDiagCross);
     QCOMPARE(shape.Shape(), TShape::stCircle);
-    QCOMPARE(shape.BrushColor(), Fond);
+    QCOMPARE(shape.BrushColor(), kFond);
     QCOMPARE(shape.BrushStyle(), TShape::bsDiagCross);
 }
 

@@ -93,4 +93,4 @@ void TestGlyphes::pageBlancheAuCoinPlie()
 }
 
 QTEST_MAIN(TestGlyphes)
-#include "test_glyphes.moc"
+#include "tst_glyphes.moc"

@@ -163,4 +163,4 @@ void TestPlateforme::parentDetruitPendantLaBoiteDonneNon()
 }
 
 QTEST_MAIN(TestPlateforme)
-#include "test_plateforme.moc"
+#include "tst_plateforme.moc"

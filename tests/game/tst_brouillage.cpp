@@ -120,17 +120,17 @@ TEST(TitreDialogue, UnscramblesTheStoredLiteralIntoThe56CharacterCaption)
     ASSERT_EQ(titre.size(), 56u);
 
     // The literal is an ordinary zero-terminated string: no zero byte before its end.
-    EXPECT_EQ(std::strlen(TitreBrouille), 56u);
-    EXPECT_EQ(std::strlen(CleTitre), 3u);
+    EXPECT_EQ(std::strlen(kTitreBrouille), 56u);
+    EXPECT_EQ(std::strlen(kCleTitre), 3u);
     EXPECT_EQ(TitreDialogue(), titre);
-    EXPECT_EQ(BrouilleTexte(titre, CleTitre, true), TitreBrouille);
+    EXPECT_EQ(BrouilleTexte(titre, kCleTitre, true), kTitreBrouille);
 
     // The key turns every position: no key character gives an amount that is a multiple of 8.
     unsigned somme = 0;
-    for (const char* c = CleTitre; *c != '\0'; ++c)
+    for (const char* c = kCleTitre; *c != '\0'; ++c)
         somme += static_cast<unsigned char>(*c);
-    for (const char* c = CleTitre; *c != '\0'; ++c)
-        EXPECT_NE((static_cast<unsigned char>(*c) + somme) % 8, 0u) << "key character " << c - CleTitre;
+    for (const char* c = kCleTitre; *c != '\0'; ++c)
+        EXPECT_NE((static_cast<unsigned char>(*c) + somme) % 8, 0u) << "key character " << c - kCleTitre;
 }
 
 }  // namespace

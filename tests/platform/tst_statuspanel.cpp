@@ -129,4 +129,4 @@ void TestStatusPanel::mouvementDeLaSourisSignale()
 }
 
 QTEST_MAIN(TestStatusPanel)
-#include "test_statuspanel.moc"
+#include "tst_statuspanel.moc"
