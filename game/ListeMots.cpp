@@ -1,9 +1,5 @@
 #include "ListeMots.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,7 +10,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <system_error>
+
+#include "Commune.h"
 
 namespace pendu {
 
@@ -26,6 +26,8 @@ namespace {
 // block): a branch per byte, or a mispredicted one per line, would cost more than reading the file.
 struct Masques {
     std::uint64_t cr = 0, lf = 0, nul = 0, haut = 0;  // CR, LF, NUL, byte >= 0x80
+    std::uint64_t blanc = 0;                          // ' '
+    std::uint64_t interdit = 0;                       // a byte no key types (not Tapable)
 };
 
 #if defined(__SSE2__)
@@ -38,6 +40,11 @@ struct Masques {
     m.lf |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
     m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
     m.haut |= bits(v);
+    m.blanc |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+    __m128i interdit = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);  // below 32
+    for (const char o : {'\x7F', '\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+        interdit = _mm_or_si128(interdit, _mm_cmpeq_epi8(v, _mm_set1_epi8(o)));
+    m.interdit |= bits(interdit);
 }
 #endif
 
@@ -55,6 +62,8 @@ struct Masques {
         m.lf |= std::uint64_t{o == '\n'} << i;
         m.nul |= std::uint64_t{o == 0} << i;
         m.haut |= std::uint64_t{o >= 0x80} << i;
+        m.blanc |= std::uint64_t{o == ' '} << i;
+        m.interdit |= std::uint64_t{!Tapable(o)} << i;
     }
 #endif
     return m;
@@ -77,12 +86,17 @@ void ParcourirBlocs(std::string_view s, F&& f) {
     char dernier[64];
     for (std::size_t base = 0; base < n; base += 64) {
         const char* bloc = s.data() + base;
+        std::uint64_t valides = ~std::uint64_t{0};
         if (n - base < 64) {
             std::memset(dernier, 0, sizeof dernier);
             std::memcpy(dernier, bloc, n - base);
             bloc = dernier;
+            valides = (std::uint64_t{1} << (n - base)) - 1;
         }
-        const Masques m = LireBloc(bloc);
+        Masques m = LireBloc(bloc);
+        if (valides != ~std::uint64_t{0}) {  // the padding is no content
+            for (std::uint64_t* x : {&m.cr, &m.lf, &m.nul, &m.haut, &m.blanc, &m.interdit}) *x &= valides;
+        }
         const std::uint64_t lfDeCrLf = m.lf & ((m.cr << 1) | retenueCR);
         retenueCR = m.cr >> 63;
         if (!f(base, m, (m.cr | m.lf) & ~lfDeCrLf, lfDeCrLf)) return;
@@ -93,11 +107,12 @@ struct Apercu {
     std::size_t taille = 0;       // bytes before the first NUL
     std::size_t premierHaut = 0;  // first byte >= 0x80 among them, or taille
     std::size_t lignes = 0;       // entries they cut into
+    std::size_t pleins = 0;       // bytes among them that are neither blank nor a line end
 };
 
 // One pass for the NUL rule, for whether UTF-8 is worth checking, and for the number of entries.
 Apercu Examiner(std::string_view s) {
-    Apercu a{s.size(), s.size(), 0};
+    Apercu a{s.size(), s.size(), 0, 0};
     ParcourirBlocs(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t) {
         std::uint64_t avant = ~std::uint64_t{0};
         if (m.nul != 0) {
@@ -109,6 +124,7 @@ Apercu Examiner(std::string_view s) {
             a.premierHaut = base + static_cast<std::size_t>(std::countr_zero(m.haut & avant));
         }
         a.lignes += CompterBits(fins & avant);
+        a.pleins += CompterBits(~(m.cr | m.lf | m.blanc | m.nul) & avant);
         return m.nul == 0;
     });
     a.premierHaut = std::min(a.premierHaut, a.taille);
@@ -148,12 +164,98 @@ struct PlageTexte {
     std::size_t debut, longueur;
 };
 
+// Length of the entry once NettoyerEspaces has cleaned it, counted only up to limite + 1.
+std::size_t LongueurNettoyee(std::string_view entree, std::size_t limite) {
+    std::size_t longueur = 0;
+    bool blancEnAttente = false;
+    for (const char c : entree) {
+        if (c == ' ') {
+            blancEnAttente = longueur != 0;
+            continue;
+        }
+        longueur += 1 + blancEnAttente;
+        blancEnAttente = false;
+        if (longueur > limite) break;
+    }
+    return longueur;
+}
+
+// The playable lines of s (no NUL in it), as (start, length) pairs: DecouperLignes then
+// EntreeJouable, judged from the block masks so that a series costs one pass. Only a line longer
+// than LongueurMaxMot is looked at byte by byte, to count its blanks. borne: at least as many as
+// the playable lines.
+template <class P>
+std::vector<P> DecouperJouables(std::string_view s, std::size_t borne) {
+    using Position = decltype(P::debut);
+    std::vector<P> plages;
+    plages.reserve(borne);
+    std::size_t debut = 0;
+    // One past the last byte seen so far that no key types, and that is not a blank: a line holds
+    // one when this lies beyond its start.
+    std::size_t apresInterdit = 0, apresPlein = 0;
+    const auto retenir = [&](std::size_t fin, std::size_t apresI, std::size_t apresP) {
+        const std::size_t longueur = fin - debut;
+        if (longueur == 0 || apresI > debut || apresP <= debut) return;
+        if (longueur > LongueurMaxMot && LongueurNettoyee(s.substr(debut, longueur), LongueurMaxMot) > LongueurMaxMot)
+            return;
+        plages.push_back({static_cast<Position>(debut), static_cast<Position>(longueur)});
+    };
+    const auto apres = [](std::size_t base, std::uint64_t bits, std::size_t sinon) {
+        return bits != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
+    };
+    ParcourirBlocs(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t lfDeCrLf) {
+        if (lfDeCrLf & 1) debut = base + 1;  // a CR LF across two blocks
+        const std::uint64_t pleins = ~(m.blanc | m.cr | m.lf);
+        for (; fins != 0; fins &= fins - 1) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
+            const std::uint64_t avant = (std::uint64_t{1} << bit) - 1;
+            const std::size_t fin = base + bit;
+            retenir(fin, apres(base, m.interdit & avant, apresInterdit), apres(base, pleins & avant, apresPlein));
+            debut = fin + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
+        }
+        const std::size_t utiles = std::min<std::size_t>(64, s.size() - base);
+        const std::uint64_t dansBloc = utiles == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << utiles) - 1;
+        apresInterdit = apres(base, m.interdit, apresInterdit);
+        apresPlein = apres(base, pleins & dansBloc, apresPlein);
+        return true;
+    });
+    if (debut < s.size()) retenir(s.size(), apresInterdit, apresPlein);
+    return plages;
+}
+
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kBom16Petit = "\xFF\xFE";
+constexpr std::string_view kBom16Gros = "\xFE\xFF";
 
 bool EnUtf8(std::string_view avantNul, const Apercu& a) {
     if (avantNul.starts_with(kBom)) return true;
     // The bytes before the first high one are ASCII, hence valid UTF-8 already.
     return a.premierHaut < a.taille && EstUtf8(avantNul.substr(a.premierHaut));
+}
+
+// Turns the bytes at octets into the Windows-1252 text that the line rules cut, in place (no
+// character takes more bytes in Windows-1252 than in the file), and says what it found.
+struct Decode {
+    std::size_t taille;  // the text, up to its first NUL
+    Apercu apercu;       // of that text
+};
+Decode Decoder(char* octets, std::size_t taille) {
+    std::string_view vue(octets, taille);
+    const bool petit = vue.starts_with(kBom16Petit);
+    if (petit || vue.starts_with(kBom16Gros)) {
+        const std::size_t n = DepuisUtf16EnPlace(octets + 2, taille - 2, !petit);
+        std::memmove(octets, octets + 2, n);
+        vue = {octets, n};
+        const Apercu a = Examiner(vue);
+        return {a.taille, a};
+    }
+    Apercu a = Examiner(vue);
+    vue = vue.substr(0, a.taille);
+    if (!EnUtf8(vue, a)) return {a.taille, a};
+    const std::size_t bom = vue.starts_with(kBom) ? kBom.size() : 0;
+    const std::size_t n = DepuisUtf8(octets + bom, vue.size() - bom, octets);
+    a = Examiner({octets, n});
+    return {n, a};
 }
 
 // Bytes that are never zero-filled first: the file is read straight into them.
@@ -163,49 +265,42 @@ struct Tampon {
     std::string_view Vue() const { return {octets.get(), taille}; }
 };
 
-class Descripteur {
-public:
-    explicit Descripteur(int fd) : fd_(fd) {}
-    ~Descripteur() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descripteur(const Descripteur&) = delete;
-    Descripteur& operator=(const Descripteur&) = delete;
-    int get() const { return fd_; }
+enum class Lecture { Lu, TropGros, Impossible };
 
-private:
-    int fd_;
-};
-
-// The whole content of a regular file of at most TailleMaxSerie bytes, or nothing.
-std::optional<Tampon> LireFichier(const std::filesystem::path& chemin) {
-    // O_NONBLOCK: opening a FIFO must not hang; it is refused below as not a regular file.
-    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > TailleMaxSerie) return std::nullopt;
+// The whole content of a regular file of at most TailleMaxSerie bytes.
+Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
+    // Only a regular file: a FIFO or a device could block the game or never end.
+    std::error_code erreur;
+    if (!std::filesystem::is_regular_file(chemin, erreur)) return Lecture::Impossible;
+    const std::uintmax_t annoncee = std::filesystem::file_size(chemin, erreur);
+    if (erreur) return Lecture::Impossible;
+    if (annoncee > TailleMaxSerie) return Lecture::TropGros;
+    std::ifstream fichier(chemin, std::ios::binary);
+    if (!fichier) return Lecture::Impossible;
 
     // The file may change while it is read: read to the end, never past the limit.
-    std::size_t capacite = static_cast<std::size_t>(st.st_size) + 1;
-    Tampon t{std::make_unique_for_overwrite<char[]>(capacite), 0};
+    std::size_t capacite = static_cast<std::size_t>(annoncee) + 1;
+    t = {std::make_unique_for_overwrite<char[]>(capacite), 0};
     for (;;) {
         if (t.taille == capacite) {
-            if (capacite > TailleMaxSerie) return std::nullopt;
+            if (capacite > TailleMaxSerie) return Lecture::TropGros;
             capacite = std::min(capacite * 2, TailleMaxSerie + 1);
             auto plus = std::make_unique_for_overwrite<char[]>(capacite);
             std::memcpy(plus.get(), t.octets.get(), t.taille);
             t.octets = std::move(plus);
         }
-        const ssize_t r = ::read(fd.get(), t.octets.get() + t.taille, capacite - t.taille);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (r == 0) break;
-        t.taille += static_cast<std::size_t>(r);
+        fichier.read(t.octets.get() + t.taille, static_cast<std::streamsize>(capacite - t.taille));
+        t.taille += static_cast<std::size_t>(fichier.gcount());
+        if (fichier.eof()) return Lecture::Lu;
+        if (!fichier) return Lecture::Impossible;
     }
-    return t;
+}
+
+// A path as a game text: its UTF-8 turned into Windows-1252, '?' for what the message cannot show.
+Texte CheminAffiche(const std::filesystem::path& chemin) {
+    Texte texte = DepuisUtf8(chemin.native());
+    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    return texte;
 }
 
 }  // namespace
@@ -216,10 +311,12 @@ void ListeMots::Verifier(int index) const {
     if (index < 0 || index >= count_) throw std::out_of_range("ListeMots: index hors limites");
 }
 
-Texte ListeMots::Item(int index) const {
+Texte ListeMots::Item(int index) const { return Texte(Vue(index)); }
+
+std::string_view ListeMots::Vue(int index) const {
     Verifier(index);
     const Plage& e = plages_[Trouver(index)];
-    return Texte(texte_.get() + e.debut, e.longueur);
+    return {texte_.get() + e.debut, e.longueur};
 }
 
 void ListeMots::Delete(int index) {
@@ -235,20 +332,22 @@ void ListeMots::Assign(std::vector<Texte> entrees) {
     for (const auto& e : entrees) total += e.size();
     if (total > UINT32_MAX) throw std::length_error("ListeMots: trop d'entrees");
     auto texte = std::make_unique_for_overwrite<char[]>(total);
-    auto plages = std::make_unique_for_overwrite<Plage[]>(entrees.size());
+    std::vector<Plage> plages;
+    plages.reserve(entrees.size());
     std::uint32_t fin = 0;
-    for (std::size_t i = 0; i < entrees.size(); ++i) {
-        const auto longueur = static_cast<std::uint32_t>(entrees[i].size());
-        std::memcpy(texte.get() + fin, entrees[i].data(), longueur);
-        plages[i] = {fin, longueur};
+    for (const auto& entree : entrees) {
+        const auto longueur = static_cast<std::uint32_t>(entree.size());
+        std::memcpy(texte.get() + fin, entree.data(), longueur);
+        plages.push_back({fin, longueur});
         fin += longueur;
     }
-    Remplacer(std::move(texte), std::move(plages), entrees.size());
+    Remplacer(std::move(texte), std::move(plages));
 }
 
-void ListeMots::Clear() { Remplacer(nullptr, nullptr, 0); }
+void ListeMots::Clear() { Remplacer(nullptr, {}); }
 
-void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre) {
+void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::vector<Plage> plages) {
+    const std::size_t nombre = plages.size();
     if (nombre > static_cast<std::size_t>(INT_MAX)) throw std::length_error("ListeMots: trop d'entrees");
     const std::size_t blocs = (nombre + 63) / 64;
     std::vector<std::uint64_t> vivants(blocs, ~std::uint64_t{0});
@@ -283,28 +382,33 @@ std::size_t ListeMots::Trouver(int index) const {
 }
 
 std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin) {
-    auto lu = LireFichier(chemin);
-    if (!lu) return MessageOuvertureImpossible(chemin);
-    Tampon t = std::move(*lu);
-    Apercu a = Examiner(t.Vue());
-    t.taille = a.taille;
-    if (EnUtf8(t.Vue(), a)) {
-        std::string_view utf8 = t.Vue();
-        if (utf8.starts_with(kBom)) utf8.remove_prefix(kBom.size());
-        const Texte converti = DepuisUtf8(utf8);
-        t = {std::make_unique_for_overwrite<char[]>(converti.size()), converti.size()};
-        std::memcpy(t.octets.get(), converti.data(), converti.size());
-        a = Examiner(t.Vue());
+    Tampon t;
+    switch (LireFichier(chemin, t)) {
+        case Lecture::Lu: break;
+        case Lecture::TropGros: return MessageTropGros(chemin);
+        case Lecture::Impossible: return MessageOuvertureImpossible(chemin);
     }
-    auto plages = Decouper<Plage>(t.Vue(), a.lignes);
-    Remplacer(std::move(t.octets), std::move(plages.donnees), plages.taille);
+    const Decode d = Decoder(t.octets.get(), t.taille);
+    auto plages = DecouperJouables<Plage>({t.octets.get(), d.taille}, std::min(d.apercu.lignes, d.apercu.pleins));
+    Remplacer(std::move(t.octets), std::move(plages));
     return std::nullopt;
 }
 
+bool EntreeJouable(std::string_view entree) {
+    const std::size_t longueur = LongueurNettoyee(entree, LongueurMaxMot);
+    return longueur != 0 && longueur <= LongueurMaxMot &&
+           std::all_of(entree.begin(), entree.end(), [](char c) { return Tapable(static_cast<unsigned char>(c)); });
+}
+
 Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
-    Texte texte = DepuisUtf8(chemin.native());
-    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
-    return "Impossible d'ouvrir le fichier " + texte + ".";
+    return "Impossible d'ouvrir le fichier " + CheminAffiche(chemin) + ".";
+}
+
+static_assert(TailleMaxSerie == std::size_t{64} << 20, "the message below names the limit");
+
+Texte MessageTropGros(const std::filesystem::path& chemin) {
+    return "Le fichier " + CheminAffiche(chemin) +
+           " est trop gros : une s\xE9rie de mots ne peut pas d\xE9passer 64 Mo (67 108 864 octets).";
 }
 
 bool SerieEnUtf8(std::string_view contenu) {
@@ -313,11 +417,9 @@ bool SerieEnUtf8(std::string_view contenu) {
 }
 
 std::vector<Texte> DecouperSerie(std::string_view contenu) {
-    const Apercu a = Examiner(contenu);
-    contenu = contenu.substr(0, a.taille);
-    if (!EnUtf8(contenu, a)) return DecouperLignes(contenu);
-    if (contenu.starts_with(kBom)) contenu.remove_prefix(kBom.size());
-    return DecouperLignes(DepuisUtf8(contenu));
+    Texte texte(contenu);
+    texte.resize(Decoder(texte.data(), texte.size()).taille);
+    return DecouperLignes(texte);
 }
 
 std::vector<Texte> DecouperLignes(std::string_view contenu) {

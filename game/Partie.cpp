@@ -22,11 +22,6 @@ std::span<const int> Ligne(const int (&ligne)[N]) {
     return {ligne, static_cast<std::size_t>(fin - ligne)};
 }
 
-bool Jouable(const Texte& mot) {
-    return !mot.empty() &&
-           std::none_of(mot.begin(), mot.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-}
-
 }  // namespace
 
 std::int32_t ErreursMax(std::int32_t niveau) {
@@ -66,9 +61,10 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
         }
         std::uniform_int_distribution<int> loi(0, liste.Count() - 1);
         const int index = loi(alea_);
-        Texte mot = NettoyerEspaces(Majuscules(liste.Item(index)));
+        const bool jouable = EntreeJouable(liste.Vue(index));
+        Texte mot = jouable ? Majuscules(NettoyerEspaces(liste.Vue(index))) : Texte();
         liste.Delete(index);
-        if (!Jouable(mot)) {
+        if (!jouable) {
             // An entry the player could never finish is dropped like an empty one.
             MotATrouver.clear();
             continue;
