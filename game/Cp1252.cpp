@@ -113,7 +113,9 @@ Texte Majuscules(std::string_view texte) {
     return r;
 }
 
-bool EstUtf8(std::string_view octets) {
+bool EstUtf8(std::string_view octets) { return PrefixeUtf8(octets) == octets.size(); }
+
+std::size_t PrefixeUtf8(std::string_view octets) {
     std::size_t i = 0;
     while (i < octets.size()) {
         if (static_cast<unsigned char>(octets[i]) < 0x80) {
@@ -122,10 +124,10 @@ bool EstUtf8(std::string_view octets) {
         }
         char32_t c;
         const std::size_t n = LireUtf8(octets, i, c);
-        if (n == 0) return false;
+        if (n == 0) return i;
         i += n;
     }
-    return true;
+    return i;
 }
 
 Texte DepuisUtf8(std::string_view octets) {

@@ -34,6 +34,8 @@ Texte Majuscules(std::string_view texte);
 // surrogates, nothing above U+10FFFF). DepuisUtf8 never fails: each character Windows-1252 lacks
 // becomes Substitut, and so does each byte that does not begin a well-formed sequence.
 bool EstUtf8(std::string_view octets);
+// The length of the longest well-formed UTF-8 start of octets (EstUtf8 when it is octets.size()).
+std::size_t PrefixeUtf8(std::string_view octets);
 Texte DepuisUtf8(std::string_view octets);
 // DepuisUtf8 of the n bytes at source, written to destination (destination <= source: a buffer can be
 // converted in place, since no character takes more bytes than it had). Gives the length written.

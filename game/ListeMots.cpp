@@ -25,12 +25,13 @@ namespace {
 // A series file is cut in blocks of 64 bytes, each described by bit masks (bit i: byte i of the
 // block): a branch per byte, or a mispredicted one per line, would cost more than reading the file.
 struct Masques {
-    std::uint64_t cr = 0, lf = 0, nul = 0, haut = 0;  // CR, LF, NUL, byte >= 0x80
-    std::uint64_t blanc = 0;                          // ' '
-    std::uint64_t interdit = 0;                       // a byte no key types (not Tapable)
+    std::uint64_t cr = 0, lf = 0, nul = 0;  // CR, LF, NUL
+    // Only when the entries are judged (see DecouperJouables):
+    std::uint64_t douteux = 0;  // below 32, or 0x7F to 0x9D: where the bytes no key types lie
 };
 
 #if defined(__SSE2__)
+template <bool Juger>
 [[gnu::always_inline]] inline void Lire16(const char* p, int decalage, Masques& m) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + decalage));
     const auto bits = [&](__m128i x) {
@@ -38,32 +39,38 @@ struct Masques {
     };
     m.cr |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
     m.lf |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
-    m.haut |= bits(v);
-    m.blanc |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-    __m128i interdit = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);  // below 32
-    for (const char o : {'\x7F', '\x81', '\x8D', '\x8F', '\x90', '\x9D'})
-        interdit = _mm_or_si128(interdit, _mm_cmpeq_epi8(v, _mm_set1_epi8(o)));
-    m.interdit |= bits(interdit);
+    if constexpr (!Juger) m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    if constexpr (Juger) {
+        const __m128i bas = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+        const __m128i decale = _mm_sub_epi8(v, _mm_set1_epi8('\x7F'));
+        const __m128i milieu = _mm_cmpeq_epi8(_mm_min_epu8(decale, _mm_set1_epi8(0x9D - 0x7F)), decale);
+        m.douteux |= bits(_mm_or_si128(bas, milieu));
+    }
 }
 #endif
 
+template <bool Juger>
 [[gnu::always_inline]] inline Masques LireBloc(const char* p) {
     Masques m;
 #if defined(__SSE2__)
-    Lire16(p, 0, m);
-    Lire16(p, 16, m);
-    Lire16(p, 32, m);
-    Lire16(p, 48, m);
+    Lire16<Juger>(p, 0, m);
+    Lire16<Juger>(p, 16, m);
+    Lire16<Juger>(p, 32, m);
+    Lire16<Juger>(p, 48, m);
+    // A NUL is doubtful: only a block holding a doubtful byte besides its line ends can hold one.
+    if (Juger && (m.douteux & ~(m.cr | m.lf)) != 0) {
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            m.nul |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())))} << i;
+        }
+    }
 #else
     for (int i = 0; i < 64; ++i) {
         const auto o = static_cast<unsigned char>(p[i]);
         m.cr |= std::uint64_t{o == '\r'} << i;
         m.lf |= std::uint64_t{o == '\n'} << i;
         m.nul |= std::uint64_t{o == 0} << i;
-        m.haut |= std::uint64_t{o >= 0x80} << i;
-        m.blanc |= std::uint64_t{o == ' '} << i;
-        m.interdit |= std::uint64_t{!Tapable(o)} << i;
+        m.douteux |= std::uint64_t{o < 32 || (o >= 0x7F && o <= 0x9D)} << i;
     }
 #endif
     return m;
@@ -79,7 +86,8 @@ struct Masques {
 
 // Walks s block by block while f(base, masques, fins, lfDeCrLf) says to go on. fins has a bit for
 // each line end (a CR LF counts once, at its CR), lfDeCrLf one for the LF of each CR LF.
-template <class F>
+// Juger: also the masks that judge the entries.
+template <bool Juger, class F>
 void ParcourirBlocs(std::string_view s, F&& f) {
     const std::size_t n = s.size();
     std::uint64_t retenueCR = 0;  // the previous block ended with a CR
@@ -93,9 +101,9 @@ void ParcourirBlocs(std::string_view s, F&& f) {
             bloc = dernier;
             valides = (std::uint64_t{1} << (n - base)) - 1;
         }
-        Masques m = LireBloc(bloc);
+        Masques m = LireBloc<Juger>(bloc);
         if (valides != ~std::uint64_t{0}) {  // the padding is no content
-            for (std::uint64_t* x : {&m.cr, &m.lf, &m.nul, &m.haut, &m.blanc, &m.interdit}) *x &= valides;
+            for (std::uint64_t* x : {&m.cr, &m.lf, &m.nul, &m.douteux}) *x &= valides;
         }
         const std::uint64_t lfDeCrLf = m.lf & ((m.cr << 1) | retenueCR);
         retenueCR = m.cr >> 63;
@@ -105,29 +113,22 @@ void ParcourirBlocs(std::string_view s, F&& f) {
 
 struct Apercu {
     std::size_t taille = 0;       // bytes before the first NUL
-    std::size_t premierHaut = 0;  // first byte >= 0x80 among them, or taille
     std::size_t lignes = 0;       // entries they cut into
-    std::size_t pleins = 0;       // bytes among them that are neither blank nor a line end
 };
 
-// One pass for the NUL rule, for whether UTF-8 is worth checking, and for the number of entries.
+// One pass for the NUL rule and for the number of entries.
 Apercu Examiner(std::string_view s) {
-    Apercu a{s.size(), s.size(), 0, 0};
-    ParcourirBlocs(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t) {
+    Apercu a{s.size(), 0};
+    ParcourirBlocs<false>(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t) {
         std::uint64_t avant = ~std::uint64_t{0};
         if (m.nul != 0) {
             const int bit = std::countr_zero(m.nul);
             a.taille = base + static_cast<std::size_t>(bit);
             avant = (std::uint64_t{1} << bit) - 1;
         }
-        if (a.premierHaut == s.size() && (m.haut & avant) != 0) {
-            a.premierHaut = base + static_cast<std::size_t>(std::countr_zero(m.haut & avant));
-        }
         a.lignes += CompterBits(fins & avant);
-        a.pleins += CompterBits(~(m.cr | m.lf | m.blanc | m.nul) & avant);
         return m.nul == 0;
     });
-    a.premierHaut = std::min(a.premierHaut, a.taille);
     if (a.taille != 0 && s[a.taille - 1] != '\r' && s[a.taille - 1] != '\n') ++a.lignes;  // last line unended
     return a;
 }
@@ -146,7 +147,7 @@ Plages<P> Decouper(std::string_view s, std::size_t lignes) {
     Plages<P> plages{std::make_unique_for_overwrite<P[]>(lignes), lignes};
     P* sortie = plages.donnees.get();
     std::size_t debut = 0;
-    ParcourirBlocs(s, [&](std::size_t base, const Masques&, std::uint64_t fins, std::uint64_t lfDeCrLf) {
+    ParcourirBlocs<false>(s, [&](std::size_t base, const Masques&, std::uint64_t fins, std::uint64_t lfDeCrLf) {
         if (lfDeCrLf & 1) debut = base + 1;  // a CR LF across two blocks
         for (; fins != 0; fins &= fins - 1) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
@@ -180,46 +181,69 @@ std::size_t LongueurNettoyee(std::string_view entree, std::size_t limite) {
     return longueur;
 }
 
-// The playable lines of s (no NUL in it), as (start, length) pairs: DecouperLignes then
-// EntreeJouable, judged from the block masks so that a series costs one pass. Only a line longer
-// than LongueurMaxMot is looked at byte by byte, to count its blanks. borne: at least as many as
-// the playable lines.
+// The playable lines of s (up to its first NUL), as (start, length) pairs: DecouperLignes then
+// EntreeJouable, judged from the block masks so that a series costs one pass. Only a line ending in a
+// blank, holding a byte from 0x7F to 0x9D or longer than LongueurMaxMot is looked at again byte by
+// byte. borne: at least as many as the playable lines.
 template <class P>
-std::vector<P> DecouperJouables(std::string_view s, std::size_t borne) {
+Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
     using Position = decltype(P::debut);
-    std::vector<P> plages;
-    plages.reserve(borne);
+    // Room for an entry of 8 bytes on average, grown when a series has shorter ones: allocating for
+    // the most entries the text could hold would reserve 8 times its size.
+    std::size_t capacite = std::min(borne, s.size() / 8 + 16);
+    Plages<P> plages{std::make_unique_for_overwrite<P[]>(capacite), 0};
+    P* sortie = plages.donnees.get();
+    P* limite = sortie + capacite;
     std::size_t debut = 0;
-    // One past the last byte seen so far that no key types, and that is not a blank: a line holds
-    // one when this lies beyond its start.
-    std::size_t apresInterdit = 0, apresPlein = 0;
-    const auto retenir = [&](std::size_t fin, std::size_t apresI, std::size_t apresP) {
+    // One past the last doubtful byte seen so far that is not a line end: a line holds one when this
+    // lies beyond its start.
+    std::size_t apresDouteux = 0;
+    const auto retenir = [&](std::size_t fin, bool douteuse) __attribute__((always_inline)) {
         const std::size_t longueur = fin - debut;
-        if (longueur == 0 || apresI > debut || apresP <= debut) return;
-        if (longueur > LongueurMaxMot && LongueurNettoyee(s.substr(debut, longueur), LongueurMaxMot) > LongueurMaxMot)
-            return;
-        plages.push_back({static_cast<Position>(debut), static_cast<Position>(longueur)});
+        // longueur - 1 wraps for an empty line, which s[fin - 1] must not read.
+        if (douteuse || longueur - 1 >= LongueurMaxMot || s[fin - 1] == ' ') [[unlikely]] {
+            if (longueur == 0 || !EntreeJouable(s.substr(debut, longueur))) return;
+        }
+        if (sortie == limite) [[unlikely]] {
+            const std::size_t n = capacite;
+            capacite = std::min(borne, capacite * 2);
+            auto plus = std::make_unique_for_overwrite<P[]>(capacite);
+            std::memcpy(plus.get(), plages.donnees.get(), n * sizeof(P));
+            plages.donnees = std::move(plus);
+            sortie = plages.donnees.get() + n;
+            limite = plages.donnees.get() + capacite;
+        }
+        *sortie++ = {static_cast<Position>(debut), static_cast<Position>(longueur)};
     };
-    const auto apres = [](std::size_t base, std::uint64_t bits, std::size_t sinon) {
-        return bits != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
-    };
-    ParcourirBlocs(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t lfDeCrLf) {
+    std::size_t taille = s.size();
+    ParcourirBlocs<true>(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t lfDeCrLf) {
         if (lfDeCrLf & 1) debut = base + 1;  // a CR LF across two blocks
-        const std::uint64_t pleins = ~(m.blanc | m.cr | m.lf);
+        std::uint64_t douteux = m.douteux & ~(m.cr | m.lf);
+        if (m.nul != 0) {  // the content ends here
+            const std::uint64_t avant = (std::uint64_t{1} << std::countr_zero(m.nul)) - 1;
+            fins &= avant;
+            douteux &= avant;
+            taille = base + static_cast<std::size_t>(std::countr_zero(m.nul));
+        }
+        if (douteux == 0 && apresDouteux <= debut) {  // the usual block
+            for (; fins != 0; fins &= fins - 1) {
+                const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
+                retenir(base + bit, false);
+                debut = base + bit + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
+            }
+        }
         for (; fins != 0; fins &= fins - 1) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
-            const std::uint64_t avant = (std::uint64_t{1} << bit) - 1;
-            const std::size_t fin = base + bit;
-            retenir(fin, apres(base, m.interdit & avant, apresInterdit), apres(base, pleins & avant, apresPlein));
-            debut = fin + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
+            const std::uint64_t avant = douteux & ((std::uint64_t{1} << bit) - 1);
+            const std::size_t apres = avant != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(avant)) : apresDouteux;
+            retenir(base + bit, apres > debut);
+            debut = base + bit + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
         }
-        const std::size_t utiles = std::min<std::size_t>(64, s.size() - base);
-        const std::uint64_t dansBloc = utiles == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << utiles) - 1;
-        apresInterdit = apres(base, m.interdit, apresInterdit);
-        apresPlein = apres(base, pleins & dansBloc, apresPlein);
-        return true;
+        if (douteux != 0) apresDouteux = base + 64 - static_cast<std::size_t>(std::countl_zero(douteux));
+        return m.nul == 0;
     });
-    if (debut < s.size()) retenir(s.size(), apresInterdit, apresPlein);
+    if (debut < taille) retenir(taille, apresDouteux > debut);
+    plages.taille = static_cast<std::size_t>(sortie - plages.donnees.get());
     return plages;
 }
 
@@ -227,35 +251,54 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kBom16Petit = "\xFF\xFE";
 constexpr std::string_view kBom16Gros = "\xFE\xFF";
 
-bool EnUtf8(std::string_view avantNul, const Apercu& a) {
-    if (avantNul.starts_with(kBom)) return true;
+// The bytes before the first NUL.
+std::size_t AvantNul(const char* octets, std::size_t taille) {
+    const void* nul = std::memchr(octets, 0, taille);
+    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - octets) : taille;
+}
+
+// The position of the first byte >= 0x80, or s.size().
+std::size_t PremierHaut(std::string_view s) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        if (const int haut = _mm_movemask_epi8(v); haut != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(haut)));
+    }
+#endif
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+// Whether the bytes of s before its first NUL are UTF-8, found without looking for that NUL
+// through the whole of a Windows-1252 file, which fails early.
+bool EnUtf8(std::string_view s) {
+    if (s.starts_with(kBom)) return true;
     // The bytes before the first high one are ASCII, hence valid UTF-8 already.
-    return a.premierHaut < a.taille && EstUtf8(avantNul.substr(a.premierHaut));
+    const std::size_t haut = PremierHaut(s);
+    if (haut == s.size() || std::memchr(s.data(), 0, haut) != nullptr) return false;
+    const std::string_view reste = s.substr(haut);
+    const std::size_t valide = PrefixeUtf8(reste);
+    // Where the first error lies after a NUL, the bytes before that NUL are well-formed.
+    return valide == reste.size() || std::memchr(reste.data(), 0, valide) != nullptr;
 }
 
 // Turns the bytes at octets into the Windows-1252 text that the line rules cut, in place (no
-// character takes more bytes in Windows-1252 than in the file), and says what it found.
-struct Decode {
-    std::size_t taille;  // the text, up to its first NUL
-    Apercu apercu;       // of that text
-};
-Decode Decoder(char* octets, std::size_t taille) {
-    std::string_view vue(octets, taille);
+// character takes more bytes in Windows-1252 than in the file); gives its length. Its content ends
+// at its first NUL, if any.
+std::size_t Decoder(char* octets, std::size_t taille) {
+    const std::string_view vue(octets, taille);
     const bool petit = vue.starts_with(kBom16Petit);
     if (petit || vue.starts_with(kBom16Gros)) {
         const std::size_t n = DepuisUtf16EnPlace(octets + 2, taille - 2, !petit);
         std::memmove(octets, octets + 2, n);
-        vue = {octets, n};
-        const Apercu a = Examiner(vue);
-        return {a.taille, a};
+        return n;
     }
-    Apercu a = Examiner(vue);
-    vue = vue.substr(0, a.taille);
-    if (!EnUtf8(vue, a)) return {a.taille, a};
+    if (!EnUtf8(vue)) return taille;
+    taille = AvantNul(octets, taille);
     const std::size_t bom = vue.starts_with(kBom) ? kBom.size() : 0;
-    const std::size_t n = DepuisUtf8(octets + bom, vue.size() - bom, octets);
-    a = Examiner({octets, n});
-    return {n, a};
+    return DepuisUtf8(octets + bom, taille - bom, octets);
 }
 
 // Bytes that are never zero-filled first: the file is read straight into them.
@@ -275,7 +318,9 @@ Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
     const std::uintmax_t annoncee = std::filesystem::file_size(chemin, erreur);
     if (erreur) return Lecture::Impossible;
     if (annoncee > TailleMaxSerie) return Lecture::TropGros;
-    std::ifstream fichier(chemin, std::ios::binary);
+    std::ifstream fichier;
+    fichier.rdbuf()->pubsetbuf(nullptr, 0);  // straight into the buffer below
+    fichier.open(chemin, std::ios::binary);
     if (!fichier) return Lecture::Impossible;
 
     // The file may change while it is read: read to the end, never past the limit.
@@ -332,22 +377,20 @@ void ListeMots::Assign(std::vector<Texte> entrees) {
     for (const auto& e : entrees) total += e.size();
     if (total > UINT32_MAX) throw std::length_error("ListeMots: trop d'entrees");
     auto texte = std::make_unique_for_overwrite<char[]>(total);
-    std::vector<Plage> plages;
-    plages.reserve(entrees.size());
+    auto plages = std::make_unique_for_overwrite<Plage[]>(entrees.size());
     std::uint32_t fin = 0;
-    for (const auto& entree : entrees) {
-        const auto longueur = static_cast<std::uint32_t>(entree.size());
-        std::memcpy(texte.get() + fin, entree.data(), longueur);
-        plages.push_back({fin, longueur});
+    for (std::size_t i = 0; i < entrees.size(); ++i) {
+        const auto longueur = static_cast<std::uint32_t>(entrees[i].size());
+        std::memcpy(texte.get() + fin, entrees[i].data(), longueur);
+        plages[i] = {fin, longueur};
         fin += longueur;
     }
-    Remplacer(std::move(texte), std::move(plages));
+    Remplacer(std::move(texte), std::move(plages), entrees.size());
 }
 
-void ListeMots::Clear() { Remplacer(nullptr, {}); }
+void ListeMots::Clear() { Remplacer(nullptr, nullptr, 0); }
 
-void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::vector<Plage> plages) {
-    const std::size_t nombre = plages.size();
+void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre) {
     if (nombre > static_cast<std::size_t>(INT_MAX)) throw std::length_error("ListeMots: trop d'entrees");
     const std::size_t blocs = (nombre + 63) / 64;
     std::vector<std::uint64_t> vivants(blocs, ~std::uint64_t{0});
@@ -388,9 +431,10 @@ std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin
         case Lecture::TropGros: return MessageTropGros(chemin);
         case Lecture::Impossible: return MessageOuvertureImpossible(chemin);
     }
-    const Decode d = Decoder(t.octets.get(), t.taille);
-    auto plages = DecouperJouables<Plage>({t.octets.get(), d.taille}, std::min(d.apercu.lignes, d.apercu.pleins));
-    Remplacer(std::move(t.octets), std::move(plages));
+    const std::size_t taille = Decoder(t.octets.get(), t.taille);
+    // A playable entry holds a byte, and a line end parts it from the next.
+    auto plages = DecouperJouables<Plage>({t.octets.get(), taille}, taille / 2 + 1);
+    Remplacer(std::move(t.octets), std::move(plages.donnees), plages.taille);
     return std::nullopt;
 }
 
@@ -411,14 +455,11 @@ Texte MessageTropGros(const std::filesystem::path& chemin) {
            " est trop gros : une s\xE9rie de mots ne peut pas d\xE9passer 64 Mo (67 108 864 octets).";
 }
 
-bool SerieEnUtf8(std::string_view contenu) {
-    const Apercu a = Examiner(contenu);
-    return EnUtf8(contenu.substr(0, a.taille), a);
-}
+bool SerieEnUtf8(std::string_view contenu) { return EnUtf8(contenu); }
 
 std::vector<Texte> DecouperSerie(std::string_view contenu) {
     Texte texte(contenu);
-    texte.resize(Decoder(texte.data(), texte.size()).taille);
+    texte.resize(Decoder(texte.data(), texte.size()));
     return DecouperLignes(texte);
 }
 
