@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Commune.h"
 
 namespace pendu {
 
@@ -165,22 +164,6 @@ struct PlageTexte {
     std::size_t debut, longueur;
 };
 
-// Length of the entry once NettoyerEspaces has cleaned it, counted only up to limite + 1.
-std::size_t LongueurNettoyee(std::string_view entree, std::size_t limite) {
-    std::size_t longueur = 0;
-    bool blancEnAttente = false;
-    for (const char c : entree) {
-        if (c == ' ') {
-            blancEnAttente = longueur != 0;
-            continue;
-        }
-        longueur += 1 + blancEnAttente;
-        blancEnAttente = false;
-        if (longueur > limite) break;
-    }
-    return longueur;
-}
-
 // The playable lines of s (up to its first NUL), as (start, length) pairs: DecouperLignes then
 // EntreeJouable, judged from the block masks so that a series costs one pass. Only a line ending in a
 // blank, holding a byte from 0x7F to 0x9D or longer than LongueurMaxMot is looked at again byte by
@@ -216,32 +199,46 @@ Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
         *sortie++ = {static_cast<Position>(debut), static_cast<Position>(longueur)};
     };
     std::size_t taille = s.size();
+    // One past the last line-end byte seen so far, and whether the block before ended with one.
+    std::size_t apresFin = 0;
+    std::uint64_t retenueFin = 1;  // the content's start counts as one
+    const auto apres = [](std::size_t base, std::uint64_t bits, std::size_t sinon) __attribute__((always_inline)) {
+        return bits != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
+    };
     ParcourirBlocs<true>(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t lfDeCrLf) {
-        if (lfDeCrLf & 1) debut = base + 1;  // a CR LF across two blocks
-        std::uint64_t douteux = m.douteux & ~(m.cr | m.lf);
+        std::uint64_t octetsDeFin = m.cr | m.lf;
+        std::uint64_t douteux = m.douteux & ~octetsDeFin;
         if (m.nul != 0) {  // the content ends here
             const std::uint64_t avant = (std::uint64_t{1} << std::countr_zero(m.nul)) - 1;
             fins &= avant;
+            octetsDeFin &= avant;
             douteux &= avant;
             taille = base + static_cast<std::size_t>(std::countr_zero(m.nul));
         }
-        if (douteux == 0 && apresDouteux <= debut) {  // the usual block
+        // A line end right after a line-end byte ends an empty line: skipped all at once, so that a
+        // file of empty lines costs no more than a file of words.
+        const std::uint64_t vides = fins & ((octetsDeFin << 1) | retenueFin);
+        retenueFin = octetsDeFin >> 63;
+        const bool sansDoute = douteux == 0 && apresDouteux <= apresFin;
+        if (vides == 0 && sansDoute) {  // the usual block: each line starts where the last one ended
+            debut = (lfDeCrLf & 1) ? base + 1 : apresFin;  // past the LF of a CR LF across two blocks
             for (; fins != 0; fins &= fins - 1) {
                 const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
                 retenir(base + bit, false);
                 debut = base + bit + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
             }
         }
-        for (; fins != 0; fins &= fins - 1) {
-            const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
-            const std::uint64_t avant = douteux & ((std::uint64_t{1} << bit) - 1);
-            const std::size_t apres = avant != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(avant)) : apresDouteux;
-            retenir(base + bit, apres > debut);
-            debut = base + bit + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
+        for (std::uint64_t pleines = fins & ~vides; pleines != 0; pleines &= pleines - 1) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(pleines));
+            const std::uint64_t avant = (std::uint64_t{1} << bit) - 1;
+            debut = apres(base, octetsDeFin & avant, apresFin);
+            retenir(base + bit, !sansDoute && apres(base, douteux & avant, apresDouteux) > debut);
         }
-        if (douteux != 0) apresDouteux = base + 64 - static_cast<std::size_t>(std::countl_zero(douteux));
+        apresFin = apres(base, octetsDeFin, apresFin);
+        apresDouteux = apres(base, douteux, apresDouteux);
         return m.nul == 0;
     });
+    debut = apresFin;
     if (debut < taille) retenir(taille, apresDouteux > debut);
     plages.taille = static_cast<std::size_t>(sortie - plages.donnees.get());
     return plages;
@@ -439,9 +436,20 @@ std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin
 }
 
 bool EntreeJouable(std::string_view entree) {
-    const std::size_t longueur = LongueurNettoyee(entree, LongueurMaxMot);
-    return longueur != 0 && longueur <= LongueurMaxMot &&
-           std::all_of(entree.begin(), entree.end(), [](char c) { return Tapable(static_cast<unsigned char>(c)); });
+    // One pass: the blanks are typeable, and a word too long is known at its 20th character.
+    std::size_t longueur = 0;
+    bool blancEnAttente = false;
+    for (const char c : entree) {
+        if (c == ' ') {
+            blancEnAttente = longueur != 0;
+            continue;
+        }
+        if (!Tapable(static_cast<unsigned char>(c))) return false;
+        longueur += 1 + blancEnAttente;
+        blancEnAttente = false;
+        if (longueur > LongueurMaxMot) return false;
+    }
+    return longueur != 0;
 }
 
 Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {

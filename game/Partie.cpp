@@ -61,15 +61,15 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
         }
         std::uniform_int_distribution<int> loi(0, liste.Count() - 1);
         const int index = loi(alea_);
-        const bool jouable = EntreeJouable(liste.Vue(index));
-        Texte mot = jouable ? Majuscules(NettoyerEspaces(liste.Vue(index))) : Texte();
+        // Cleaning only takes blanks away: the cleaned word holds every other character of the entry.
+        Texte mot = NettoyerEspaces(liste.Vue(index));
         liste.Delete(index);
-        if (!jouable) {
+        if (!EntreeJouable(mot)) {
             // An entry the player could never finish is dropped like an empty one.
             MotATrouver.clear();
             continue;
         }
-        MotATrouver = std::move(mot);
+        MotATrouver = Majuscules(mot);
         break;
     }
     LettresJouees.fill(false);

@@ -236,6 +236,28 @@ TEST_F(FichiersSerie, UnplayableEntriesAreSetAsideWhenTheFileIsRead) {
     }
 }
 
+// The loader judges the entries from blocks of 64 bytes: it must keep what the line rules and
+// EntreeJouable keep, wherever line ends, blanks, doubtful bytes and NULs fall.
+TEST_F(FichiersSerie, KeepsWhatTheRulesKeepWhereverTheBytesFall) {
+    std::mt19937 alea(11);
+    const char alphabet[] = {'a', 'b', ' ', ' ', '\xE9', '\x9C', '\x7F', '\x81', '\t', '\r', '\n', '\0'};
+    for (int essai = 0; essai < 400; ++essai) {
+        const std::size_t longueur = std::uniform_int_distribution<std::size_t>(0, 400)(alea);
+        const int rares = std::uniform_int_distribution<int>(1, 30)(alea);
+        std::string contenu;
+        for (std::size_t i = 0; i < longueur; ++i) {
+            const int tirage = std::uniform_int_distribution<int>(0, 4 * rares + 8)(alea);
+            contenu.push_back(tirage < 8 ? alphabet[4 + tirage] : alphabet[tirage % 4]);
+        }
+        Lignes attendu;
+        for (const auto& l : DecouperSerie(contenu))
+            if (EntreeJouable(l)) attendu.push_back(l);
+        ListeMots liste;
+        ASSERT_EQ(liste.LoadFromFile(Ecrire("h.pdu", contenu)), std::nullopt);
+        ASSERT_EQ(Entrees(liste), attendu) << "essai " << essai;
+    }
+}
+
 TEST_F(FichiersSerie, ReadsEveryEncodingAndKeepsThePlayableEntries) {
     using namespace std::string_view_literals;
     const struct {
