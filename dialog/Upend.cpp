@@ -1,5 +1,7 @@
 #include "Upend.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -90,10 +92,12 @@ QString Erreurs(int n)
 }
 
 // The masked word as a screen reader should say it: its letters, and "lettre cachée" for a bullet.
+// No more characters than the word field can show are spelled out: nobody listens past them.
 QString LectureMot(const pendu::Texte& mot)
 {
+    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::LongueurMaxMot));
     QStringList parties;
-    for (const char octet : mot) {
+    for (const char octet : lus) {
         if (octet == pendu::Puce)
             parties << QStringLiteral("lettre cachée");
         else if (octet == ' ')
@@ -101,6 +105,8 @@ QString LectureMot(const pendu::Texte& mot)
         else
             parties << VersQString(std::string_view(&octet, 1));
     }
+    if (mot.size() > lus.size())
+        parties << QStringLiteral("et %1 autres caractères").arg(mot.size() - lus.size());
     return parties.join(QStringLiteral(", "));
 }
 
@@ -635,7 +641,7 @@ void TPendForm::DecrirePourLecteurs()
     decrire(ui_->Label3, avis.isEmpty() ? QStringLiteral("Aucun avis") : avis, QStringLiteral("Avis du jeu"));
     decrire(ui_->Label4, ui_->Label4->text(), QStringLiteral("Ouvre la page du site Brindavel dans le navigateur"));
     decrire(ui_->edtLettre, QStringLiteral("Lettre proposée"), ui_->edtLettre->toolTip());
-    const QString mot = partie_.EnCours() ? LectureMot(partie_.MotAffiche) : QStringLiteral("aucun mot en jeu");
+    const QString& mot = LectureMotEnJeu();
     ui_->edtMot->setLecture(mot);
     decrire(ui_->edtMot, QStringLiteral("Mot à trouver : %1").arg(mot),
             QStringLiteral("Le mot à trouver, lettre par lettre ; une lettre cachée pour chaque caractère non trouvé"));
@@ -666,4 +672,15 @@ void TPendForm::DecrirePourLecteurs()
         else
             decrire(forme, Potence::Nom(numero), QStringLiteral("Partie du dessin du pendu"));
     }
+}
+
+const QString& TPendForm::LectureMotEnJeu()
+{
+    // Spelled out again only when the word shown changes, not at every description of the dialog.
+    const bool enCours = partie_.EnCours();
+    if (!lectureMot_ || enCours != lectureMot_->enCours || (enCours && partie_.MotAffiche != lectureMot_->mot)) {
+        lectureMot_ = LectureEnCache{enCours, enCours ? partie_.MotAffiche : pendu::Texte(),
+                                     enCours ? LectureMot(partie_.MotAffiche) : QStringLiteral("aucun mot en jeu")};
+    }
+    return lectureMot_->texte;
 }

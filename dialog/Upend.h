@@ -87,6 +87,7 @@ private:
     void MettreEnForme();
     void Relier();
     void DecrirePourLecteurs();
+    const QString& LectureMotEnJeu();
     // Returns true when the key was swallowed.
     bool edtLettreKeyPress(QKeyEvent* touche);
     void EcrirePanneaux();
@@ -108,4 +109,10 @@ private:
     std::optional<std::uint32_t> graine_;
     bool choixDeSerie_ = false;     // the draw runs right after a series was chosen in the picker
     bool fermetureAcceptee_ = false;
+    struct LectureEnCache {
+        bool enCours;
+        pendu::Texte mot;
+        QString texte;
+    };
+    std::optional<LectureEnCache> lectureMot_;  // what a screen reader says of the word field
 };

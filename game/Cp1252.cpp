@@ -113,7 +113,9 @@ Texte Majuscules(std::string_view texte) {
     return r;
 }
 
-bool EstUtf8(std::string_view octets) {
+bool EstUtf8(std::string_view octets) { return PrefixeUtf8(octets) == octets.size(); }
+
+std::size_t PrefixeUtf8(std::string_view octets) {
     std::size_t i = 0;
     while (i < octets.size()) {
         if (static_cast<unsigned char>(octets[i]) < 0x80) {
@@ -122,35 +124,70 @@ bool EstUtf8(std::string_view octets) {
         }
         char32_t c;
         const std::size_t n = LireUtf8(octets, i, c);
-        if (n == 0) return false;
+        if (n == 0) return i;
         i += n;
     }
-    return true;
+    return i;
 }
 
 Texte DepuisUtf8(std::string_view octets) {
-    Texte r;
-    r.reserve(octets.size());
+    Texte r(octets);
+    r.resize(DepuisUtf8(r.data(), r.size(), r.data()));
+    return r;
+}
+
+std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination) {
+    const std::string_view octets(source, n);
+    char* sortie = destination;
     std::size_t i = 0;
-    while (i < octets.size()) {
+    while (i < n) {
         const unsigned char b = static_cast<unsigned char>(octets[i]);
         if (b < 0x80) {
-            r.push_back(static_cast<char>(b));
+            *sortie++ = static_cast<char>(b);
             ++i;
             continue;
         }
         char32_t c;
-        const std::size_t n = LireUtf8(octets, i, c);
-        if (n == 0) {
-            r.push_back(Substitut);
+        const std::size_t longueur = LireUtf8(octets, i, c);
+        if (longueur == 0) {
+            *sortie++ = Substitut;
             ++i;
             continue;
         }
         const auto o = DepuisUnicode(c);
-        r.push_back(o ? static_cast<char>(*o) : Substitut);
-        i += n;
+        *sortie++ = o ? static_cast<char>(*o) : Substitut;
+        i += longueur;
     }
-    return r;
+    return static_cast<std::size_t>(sortie - destination);
+}
+
+std::size_t DepuisUtf16EnPlace(char* octets, std::size_t n, bool grosBoutiste) {
+    const auto unite = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(octets[i]);
+        const auto b = static_cast<unsigned char>(octets[i + 1]);
+        return static_cast<char32_t>(grosBoutiste ? (a << 8 | b) : (b << 8 | a));
+    };
+    std::size_t sortie = 0;
+    std::size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const char32_t u = unite(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n && unite(i + 2) >= 0xDC00 && unite(i + 2) <= 0xDFFF) {
+            i += 2;  // beyond U+FFFF: never in the code page
+            octets[sortie++] = Substitut;
+            continue;
+        }
+        const auto o = (u >= 0xD800 && u <= 0xDFFF) ? std::nullopt : DepuisUnicode(u);
+        octets[sortie++] = o ? static_cast<char>(*o) : Substitut;
+    }
+    if (i < n) octets[sortie++] = Substitut;
+    return sortie;
+}
+
+bool Tapable(unsigned char octet) {
+    switch (octet) {
+        case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return false;
+        default: return octet >= 32;
+    }
 }
 
 std::string VersUtf8(std::string_view texte) {

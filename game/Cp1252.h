@@ -1,6 +1,7 @@
 #pragma once
 // The game's texts are Windows-1252 byte strings; Unicode appears only where Qt shows or reads text.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ std::u32string VersUnicode(std::string_view texte);
 std::optional<unsigned char> DepuisUnicode(char32_t c);
 std::optional<Texte> DepuisUnicode(std::u32string_view texte);
 
+// Whether the letter box can ever hold this byte: codes 32 to 255, save DEL and the five undefined
+// bytes, which no key types.
+bool Tapable(unsigned char octet);
+
 // Upper-casing by the code page's rules (é -> É, œ -> Œ, ÿ -> Ÿ; µ and ß stay).
 unsigned char Majuscule(unsigned char octet);
 Texte Majuscules(std::string_view texte);
@@ -31,7 +36,15 @@ Texte Majuscules(std::string_view texte);
 // surrogates, nothing above U+10FFFF). DepuisUtf8 never fails: each character Windows-1252 lacks
 // becomes Substitut, and so does each byte that does not begin a well-formed sequence.
 bool EstUtf8(std::string_view octets);
+// The length of the longest well-formed UTF-8 start of octets (EstUtf8 when it is octets.size()).
+std::size_t PrefixeUtf8(std::string_view octets);
 Texte DepuisUtf8(std::string_view octets);
+// DepuisUtf8 of the n bytes at source, written to destination (destination <= source: a buffer can be
+// converted in place, since no character takes more bytes than it had). Gives the length written.
+std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination);
+// UTF-16 (little- or big-endian, no BOM) to Windows-1252, in place: the n bytes at octets become at
+// most n / 2 + 1. A lacking character, a lone surrogate and an odd last byte become Substitut.
+std::size_t DepuisUtf16EnPlace(char* octets, std::size_t n, bool grosBoutiste);
 std::string VersUtf8(std::string_view texte);
 
 }  // namespace pendu

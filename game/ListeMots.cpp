@@ -1,9 +1,5 @@
 #include "ListeMots.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,7 +10,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <system_error>
+
 
 namespace pendu {
 
@@ -29,10 +28,13 @@ constexpr std::size_t kEntreesParMot = 64;
 // block): a branch per byte, or a mispredicted one per line, would cost more than reading the file.
 constexpr std::size_t kTailleBloc = 64;
 struct Masques {
-    std::uint64_t cr = 0, lf = 0, nul = 0, haut = 0;  // CR, LF, NUL, byte >= 0x80
+    std::uint64_t cr = 0, lf = 0, nul = 0;  // CR, LF, NUL
+    // Only when the entries are judged (see DecouperJouables):
+    std::uint64_t douteux = 0;  // below 32, or 0x7F to 0x9D: where the bytes no key types lie
 };
 
 #if defined(__SSE2__)
+template <bool Juger>
 [[gnu::always_inline]] inline void Lire16(const char* p, int decalage, Masques& m) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + decalage));
     const auto bits = [&](__m128i x) {
@@ -40,25 +42,38 @@ struct Masques {
     };
     m.cr |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
     m.lf |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
-    m.haut |= bits(v);
+    if constexpr (!Juger) m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    if constexpr (Juger) {
+        const __m128i bas = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+        const __m128i decale = _mm_sub_epi8(v, _mm_set1_epi8('\x7F'));
+        const __m128i milieu = _mm_cmpeq_epi8(_mm_min_epu8(decale, _mm_set1_epi8(0x9D - 0x7F)), decale);
+        m.douteux |= bits(_mm_or_si128(bas, milieu));
+    }
 }
 #endif
 
+template <bool Juger>
 [[gnu::always_inline]] inline Masques LireBloc(const char* p) {
     Masques m;
 #if defined(__SSE2__)
-    Lire16(p, 0, m);
-    Lire16(p, 16, m);
-    Lire16(p, 32, m);
-    Lire16(p, 48, m);
+    Lire16<Juger>(p, 0, m);
+    Lire16<Juger>(p, 16, m);
+    Lire16<Juger>(p, 32, m);
+    Lire16<Juger>(p, 48, m);
+    // A NUL is doubtful: only a block holding a doubtful byte besides its line ends can hold one.
+    if (Juger && (m.douteux & ~(m.cr | m.lf)) != 0) {
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            m.nul |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())))} << i;
+        }
+    }
 #else
     for (std::size_t i = 0; i < kTailleBloc; ++i) {
         const auto o = static_cast<unsigned char>(p[i]);
         m.cr |= std::uint64_t{o == '\r'} << i;
         m.lf |= std::uint64_t{o == '\n'} << i;
         m.nul |= std::uint64_t{o == 0} << i;
-        m.haut |= std::uint64_t{o >= 0x80} << i;
+        m.douteux |= std::uint64_t{o < 32 || (o >= 0x7F && o <= 0x9D)} << i;
     }
 #endif
     return m;
@@ -74,19 +89,25 @@ struct Masques {
 
 // Walks s block by block while f(base, masques, fins, lfDeCrLf) says to go on. fins has a bit for
 // each line end (a CR LF counts once, at its CR), lfDeCrLf one for the LF of each CR LF.
-template <class F>
+// Juger: also the masks that judge the entries.
+template <bool Juger, class F>
 void ParcourirBlocs(std::string_view s, F&& f) {
     const std::size_t n = s.size();
     std::uint64_t retenueCR = 0;  // the previous block ended with a CR
     char dernier[kTailleBloc];
     for (std::size_t base = 0; base < n; base += kTailleBloc) {
         const char* bloc = s.data() + base;
+        std::uint64_t valides = ~std::uint64_t{0};
         if (n - base < kTailleBloc) {
             std::memset(dernier, 0, sizeof dernier);
             std::memcpy(dernier, bloc, n - base);
             bloc = dernier;
+            valides = (std::uint64_t{1} << (n - base)) - 1;
         }
-        const Masques m = LireBloc(bloc);
+        Masques m = LireBloc<Juger>(bloc);
+        if (valides != ~std::uint64_t{0}) {  // the padding is no content
+            for (std::uint64_t* x : {&m.cr, &m.lf, &m.nul, &m.douteux}) *x &= valides;
+        }
         const std::uint64_t lfDeCrLf = m.lf & ((m.cr << 1) | retenueCR);
         retenueCR = m.cr >> (kTailleBloc - 1);
         if (!f(base, m, (m.cr | m.lf) & ~lfDeCrLf, lfDeCrLf)) return;
@@ -95,27 +116,22 @@ void ParcourirBlocs(std::string_view s, F&& f) {
 
 struct Apercu {
     std::size_t taille = 0;       // bytes before the first NUL
-    std::size_t premierHaut = 0;  // first byte >= 0x80 among them, or taille
     std::size_t lignes = 0;       // entries they cut into
 };
 
-// One pass for the NUL rule, for whether UTF-8 is worth checking, and for the number of entries.
+// One pass for the NUL rule and for the number of entries.
 Apercu Examiner(std::string_view s) {
-    Apercu a{s.size(), s.size(), 0};
-    ParcourirBlocs(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t) {
+    Apercu a{s.size(), 0};
+    ParcourirBlocs<false>(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t) {
         std::uint64_t avant = ~std::uint64_t{0};
         if (m.nul != 0) {
             const int bit = std::countr_zero(m.nul);
             a.taille = base + static_cast<std::size_t>(bit);
             avant = (std::uint64_t{1} << bit) - 1;
         }
-        if (a.premierHaut == s.size() && (m.haut & avant) != 0) {
-            a.premierHaut = base + static_cast<std::size_t>(std::countr_zero(m.haut & avant));
-        }
         a.lignes += CompterBits(fins & avant);
         return m.nul == 0;
     });
-    a.premierHaut = std::min(a.premierHaut, a.taille);
     if (a.taille != 0 && s[a.taille - 1] != '\r' && s[a.taille - 1] != '\n') ++a.lignes;  // last line unended
     return a;
 }
@@ -134,7 +150,7 @@ Plages<P> Decouper(std::string_view s, std::size_t lignes) {
     Plages<P> plages{std::make_unique_for_overwrite<P[]>(lignes), lignes};
     P* sortie = plages.donnees.get();
     std::size_t debut = 0;
-    ParcourirBlocs(s, [&](std::size_t base, const Masques&, std::uint64_t fins, std::uint64_t lfDeCrLf) {
+    ParcourirBlocs<false>(s, [&](std::size_t base, const Masques&, std::uint64_t fins, std::uint64_t lfDeCrLf) {
         if (lfDeCrLf & 1) debut = base + 1;  // a CR LF across two blocks
         for (; fins != 0; fins &= fins - 1) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
@@ -152,12 +168,138 @@ struct PlageTexte {
     std::size_t debut, longueur;
 };
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The playable lines of s (up to its first NUL), as (start, length) pairs: DecouperLignes then
+// EntreeJouable, judged from the block masks so that a series costs one pass. Only a line ending in a
+// blank, holding a byte from 0x7F to 0x9D or longer than LongueurMaxMot is looked at again byte by
+// byte. borne: at least as many as the playable lines.
+template <class P>
+Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
+    using Position = decltype(P::debut);
+    // Room for an entry of 8 bytes on average, grown when a series has shorter ones: allocating for
+    // the most entries the text could hold would reserve 8 times its size.
+    std::size_t capacite = std::min(borne, s.size() / 8 + 16);
+    Plages<P> plages{std::make_unique_for_overwrite<P[]>(capacite), 0};
+    P* sortie = plages.donnees.get();
+    P* limite = sortie + capacite;
+    std::size_t debut = 0;
+    // One past the last doubtful byte seen so far that is not a line end: a line holds one when this
+    // lies beyond its start.
+    std::size_t apresDouteux = 0;
+    const auto retenir = [&](std::size_t fin, bool douteuse) __attribute__((always_inline)) {
+        const std::size_t longueur = fin - debut;
+        // longueur - 1 wraps for an empty line, which s[fin - 1] must not read.
+        if (douteuse || longueur - 1 >= LongueurMaxMot || s[fin - 1] == ' ') [[unlikely]] {
+            if (longueur == 0 || !EntreeJouable(s.substr(debut, longueur))) return;
+        }
+        if (sortie == limite) [[unlikely]] {
+            const std::size_t n = capacite;
+            capacite = std::min(borne, capacite * 2);
+            auto plus = std::make_unique_for_overwrite<P[]>(capacite);
+            std::memcpy(plus.get(), plages.donnees.get(), n * sizeof(P));
+            plages.donnees = std::move(plus);
+            sortie = plages.donnees.get() + n;
+            limite = plages.donnees.get() + capacite;
+        }
+        *sortie++ = {static_cast<Position>(debut), static_cast<Position>(longueur)};
+    };
+    std::size_t taille = s.size();
+    // One past the last line-end byte seen so far, and whether the block before ended with one.
+    std::size_t apresFin = 0;
+    std::uint64_t retenueFin = 1;  // the content's start counts as one
+    const auto apres = [](std::size_t base, std::uint64_t bits, std::size_t sinon) __attribute__((always_inline)) {
+        return bits != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
+    };
+    ParcourirBlocs<true>(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t lfDeCrLf) {
+        std::uint64_t octetsDeFin = m.cr | m.lf;
+        std::uint64_t douteux = m.douteux & ~octetsDeFin;
+        if (m.nul != 0) {  // the content ends here
+            const std::uint64_t avant = (std::uint64_t{1} << std::countr_zero(m.nul)) - 1;
+            fins &= avant;
+            octetsDeFin &= avant;
+            douteux &= avant;
+            taille = base + static_cast<std::size_t>(std::countr_zero(m.nul));
+        }
+        // A line end right after a line-end byte ends an empty line: skipped all at once, so that a
+        // file of empty lines costs no more than a file of words.
+        const std::uint64_t vides = fins & ((octetsDeFin << 1) | retenueFin);
+        retenueFin = octetsDeFin >> 63;
+        const bool sansDoute = douteux == 0 && apresDouteux <= apresFin;
+        if (vides == 0 && sansDoute) {  // the usual block: each line starts where the last one ended
+            debut = (lfDeCrLf & 1) ? base + 1 : apresFin;  // past the LF of a CR LF across two blocks
+            for (; fins != 0; fins &= fins - 1) {
+                const unsigned bit = static_cast<unsigned>(std::countr_zero(fins));
+                retenir(base + bit, false);
+                debut = base + bit + 1 + static_cast<std::size_t>((lfDeCrLf >> bit >> 1) & 1);
+            }
+        }
+        for (std::uint64_t pleines = fins & ~vides; pleines != 0; pleines &= pleines - 1) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(pleines));
+            const std::uint64_t avant = (std::uint64_t{1} << bit) - 1;
+            debut = apres(base, octetsDeFin & avant, apresFin);
+            retenir(base + bit, !sansDoute && apres(base, douteux & avant, apresDouteux) > debut);
+        }
+        apresFin = apres(base, octetsDeFin, apresFin);
+        apresDouteux = apres(base, douteux, apresDouteux);
+        return m.nul == 0;
+    });
+    debut = apresFin;
+    if (debut < taille) retenir(taille, apresDouteux > debut);
+    plages.taille = static_cast<std::size_t>(sortie - plages.donnees.get());
+    return plages;
+}
 
-bool EnUtf8(std::string_view avantNul, const Apercu& a) {
-    if (avantNul.starts_with(kBom)) return true;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kBom16Petit = "\xFF\xFE";
+constexpr std::string_view kBom16Gros = "\xFE\xFF";
+
+// The bytes before the first NUL.
+std::size_t AvantNul(const char* octets, std::size_t taille) {
+    const void* nul = std::memchr(octets, 0, taille);
+    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - octets) : taille;
+}
+
+// The position of the first byte >= 0x80, or s.size().
+std::size_t PremierHaut(std::string_view s) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        if (const int haut = _mm_movemask_epi8(v); haut != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(haut)));
+    }
+#endif
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+// Whether the bytes of s before its first NUL are UTF-8, found without looking for that NUL
+// through the whole of a Windows-1252 file, which fails early.
+bool EnUtf8(std::string_view s) {
+    if (s.starts_with(kBom)) return true;
     // The bytes before the first high one are ASCII, hence valid UTF-8 already.
-    return a.premierHaut < a.taille && EstUtf8(avantNul.substr(a.premierHaut));
+    const std::size_t haut = PremierHaut(s);
+    if (haut == s.size() || std::memchr(s.data(), 0, haut) != nullptr) return false;
+    const std::string_view reste = s.substr(haut);
+    const std::size_t valide = PrefixeUtf8(reste);
+    // Where the first error lies after a NUL, the bytes before that NUL are well-formed.
+    return valide == reste.size() || std::memchr(reste.data(), 0, valide) != nullptr;
+}
+
+// Turns the bytes at octets into the Windows-1252 text that the line rules cut, in place (no
+// character takes more bytes in Windows-1252 than in the file); gives its length. Its content ends
+// at its first NUL, if any.
+std::size_t Decoder(char* octets, std::size_t taille) {
+    const std::string_view vue(octets, taille);
+    const bool petit = vue.starts_with(kBom16Petit);
+    if (petit || vue.starts_with(kBom16Gros)) {
+        const std::size_t n = DepuisUtf16EnPlace(octets + 2, taille - 2, !petit);
+        std::memmove(octets, octets + 2, n);
+        return n;
+    }
+    if (!EnUtf8(vue)) return taille;
+    taille = AvantNul(octets, taille);
+    const std::size_t bom = vue.starts_with(kBom) ? kBom.size() : 0;
+    return DepuisUtf8(octets + bom, taille - bom, octets);
 }
 
 // Bytes that are never zero-filled first: the file is read straight into them.
@@ -167,49 +309,44 @@ struct Tampon {
     std::string_view Vue() const { return {octets.get(), taille}; }
 };
 
-class Descripteur {
-public:
-    explicit Descripteur(int fd) : fd_(fd) {}
-    ~Descripteur() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descripteur(const Descripteur&) = delete;
-    Descripteur& operator=(const Descripteur&) = delete;
-    int get() const { return fd_; }
+enum class Lecture { Lu, TropGros, Impossible };
 
-private:
-    int fd_;
-};
-
-// The whole content of a regular file of at most TailleMaxSerie bytes, or nothing.
-std::optional<Tampon> LireFichier(const std::filesystem::path& chemin) {
-    // O_NONBLOCK: opening a FIFO must not hang; it is refused below as not a regular file.
-    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > TailleMaxSerie) return std::nullopt;
+// The whole content of a regular file of at most TailleMaxSerie bytes.
+Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
+    // Only a regular file: a FIFO or a device could block the game or never end.
+    std::error_code erreur;
+    if (!std::filesystem::is_regular_file(chemin, erreur)) return Lecture::Impossible;
+    const std::uintmax_t annoncee = std::filesystem::file_size(chemin, erreur);
+    if (erreur) return Lecture::Impossible;
+    if (annoncee > TailleMaxSerie) return Lecture::TropGros;
+    std::ifstream fichier;
+    fichier.rdbuf()->pubsetbuf(nullptr, 0);  // straight into the buffer below
+    fichier.open(chemin, std::ios::binary);
+    if (!fichier) return Lecture::Impossible;
 
     // The file may change while it is read: read to the end, never past the limit.
-    std::size_t capacite = static_cast<std::size_t>(st.st_size) + 1;
-    Tampon t{std::make_unique_for_overwrite<char[]>(capacite), 0};
+    std::size_t capacite = static_cast<std::size_t>(annoncee) + 1;
+    t = {std::make_unique_for_overwrite<char[]>(capacite), 0};
     for (;;) {
         if (t.taille == capacite) {
-            if (capacite > TailleMaxSerie) return std::nullopt;
+            if (capacite > TailleMaxSerie) return Lecture::TropGros;
             capacite = std::min(capacite * 2, TailleMaxSerie + 1);
             auto plus = std::make_unique_for_overwrite<char[]>(capacite);
             std::memcpy(plus.get(), t.octets.get(), t.taille);
             t.octets = std::move(plus);
         }
-        const ssize_t r = ::read(fd.get(), t.octets.get() + t.taille, capacite - t.taille);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (r == 0) break;
-        t.taille += static_cast<std::size_t>(r);
+        fichier.read(t.octets.get() + t.taille, static_cast<std::streamsize>(capacite - t.taille));
+        t.taille += static_cast<std::size_t>(fichier.gcount());
+        if (fichier.eof()) return Lecture::Lu;
+        if (!fichier) return Lecture::Impossible;
     }
-    return t;
+}
+
+// A path as a game text: its UTF-8 turned into Windows-1252, '?' for what the message cannot show.
+Texte CheminAffiche(const std::filesystem::path& chemin) {
+    Texte texte = DepuisUtf8(chemin.native());
+    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    return texte;
 }
 
 }  // namespace
@@ -220,10 +357,12 @@ void ListeMots::Verifier(int index) const {
     if (index < 0 || index >= count_) throw std::out_of_range("ListeMots: index hors limites");
 }
 
-Texte ListeMots::Item(int index) const {
+Texte ListeMots::Item(int index) const { return Texte(Vue(index)); }
+
+std::string_view ListeMots::Vue(int index) const {
     Verifier(index);
     const Plage& e = plages_[Trouver(index)];
-    return Texte(texte_.get() + e.debut, e.longueur);
+    return {texte_.get() + e.debut, e.longueur};
 }
 
 void ListeMots::Delete(int index) {
@@ -287,41 +426,53 @@ std::size_t ListeMots::Trouver(int index) const {
 }
 
 std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin) {
-    auto lu = LireFichier(chemin);
-    if (!lu) return MessageOuvertureImpossible(chemin);
-    Tampon t = std::move(*lu);
-    Apercu a = Examiner(t.Vue());
-    t.taille = a.taille;
-    if (EnUtf8(t.Vue(), a)) {
-        std::string_view utf8 = t.Vue();
-        if (utf8.starts_with(kBom)) utf8.remove_prefix(kBom.size());
-        const Texte converti = DepuisUtf8(utf8);
-        t = {std::make_unique_for_overwrite<char[]>(converti.size()), converti.size()};
-        std::memcpy(t.octets.get(), converti.data(), converti.size());
-        a = Examiner(t.Vue());
+    Tampon t;
+    switch (LireFichier(chemin, t)) {
+        case Lecture::Lu: break;
+        case Lecture::TropGros: return MessageTropGros(chemin);
+        case Lecture::Impossible: return MessageOuvertureImpossible(chemin);
     }
-    auto plages = Decouper<Plage>(t.Vue(), a.lignes);
+    const std::size_t taille = Decoder(t.octets.get(), t.taille);
+    // A playable entry holds a byte, and a line end parts it from the next.
+    auto plages = DecouperJouables<Plage>({t.octets.get(), taille}, taille / 2 + 1);
     Remplacer(std::move(t.octets), std::move(plages.donnees), plages.taille);
     return std::nullopt;
 }
 
-Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
-    Texte texte = DepuisUtf8(chemin.native());
-    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < kPremierCodeTapable; }, '?');
-    return "Impossible d'ouvrir le fichier " + texte + ".";
+bool EntreeJouable(std::string_view entree) {
+    // One pass: the blanks are typeable, and a word too long is known at its 20th character.
+    std::size_t longueur = 0;
+    bool blancEnAttente = false;
+    for (const char c : entree) {
+        if (c == ' ') {
+            blancEnAttente = longueur != 0;
+            continue;
+        }
+        if (!Tapable(static_cast<unsigned char>(c))) return false;
+        longueur += 1 + blancEnAttente;
+        blancEnAttente = false;
+        if (longueur > LongueurMaxMot) return false;
+    }
+    return longueur != 0;
 }
 
-bool SerieEnUtf8(std::string_view contenu) {
-    const Apercu a = Examiner(contenu);
-    return EnUtf8(contenu.substr(0, a.taille), a);
+Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
+    return "Impossible d'ouvrir le fichier " + CheminAffiche(chemin) + ".";
 }
+
+static_assert(TailleMaxSerie == std::size_t{64} << 20, "the message below names the limit");
+
+Texte MessageTropGros(const std::filesystem::path& chemin) {
+    return "Le fichier " + CheminAffiche(chemin) +
+           " est trop gros : une s\xE9rie de mots ne peut pas d\xE9passer 64 Mo (67 108 864 octets).";
+}
+
+bool SerieEnUtf8(std::string_view contenu) { return EnUtf8(contenu); }
 
 std::vector<Texte> DecouperSerie(std::string_view contenu) {
-    const Apercu a = Examiner(contenu);
-    contenu = contenu.substr(0, a.taille);
-    if (!EnUtf8(contenu, a)) return DecouperLignes(contenu);
-    if (contenu.starts_with(kBom)) contenu.remove_prefix(kBom.size());
-    return DecouperLignes(DepuisUtf8(contenu));
+    Texte texte(contenu);
+    texte.resize(Decoder(texte.data(), texte.size()));
+    return DecouperLignes(texte);
 }
 
 std::vector<Texte> DecouperLignes(std::string_view contenu) {

@@ -22,13 +22,15 @@ public:
     void Assign(std::vector<Texte> entrees);
     void Clear();
 
-    // Replaces every entry by those of the file (DecouperSerie), opened read-only. Only a regular file
-    // of at most TailleMaxSerie bytes is read. On failure the list is left as it was and the result is
-    // the message "Impossible d'ouvrir le fichier <path>." (Windows-1252) where <path> is the path
-    // exactly as passed, its UTF-8 turned into Windows-1252; a character Windows-1252 lacks, a byte
-    // that is not UTF-8 and a control character show as '?'. The dialog shows the message through
-    // VersUnicode like any game text.
+    // Replaces every entry by the playable ones of the file (DecouperSerie, then EntreeJouable), read
+    // whole. Only a regular file of at most TailleMaxSerie bytes is read. On failure the list is left
+    // as it was and the result is the message to show: MessageTropGros for a larger file, else
+    // MessageOuvertureImpossible. Entries that can never be played are set aside here once, so that
+    // no draw has to wade through them.
     std::optional<Texte> LoadFromFile(const std::filesystem::path& chemin);
+
+    // The entry, without a copy; valid until the list is replaced.
+    std::string_view Vue(int index) const;
 
 private:
     // All entries lie back to back in one buffer, so that a series of 350,000 words loads in a few
@@ -51,13 +53,24 @@ private:
 
 inline constexpr std::size_t TailleMaxSerie = std::size_t{64} << 20;
 
-// Text of the error that LoadFromFile gives for this path.
+// The displayed-word field, 347 px wide in Courier New 29 px bold (17.4 px a character), shows 19
+// characters whole: a longer word could never be seen in full, so no such entry is played.
+inline constexpr std::size_t LongueurMaxMot = 19;
+
+// Whether the draw can play this entry: once upper-cased and cleaned of blanks (NettoyerEspaces) it
+// holds 1 to LongueurMaxMot characters, each of them one the letter box can hold (Tapable).
+bool EntreeJouable(std::string_view entree);
+
+// Texts of the errors that LoadFromFile gives for this path: a file that cannot be read, and one
+// over TailleMaxSerie bytes.
 Texte MessageOuvertureImpossible(const std::filesystem::path& chemin);
+Texte MessageTropGros(const std::filesystem::path& chemin);
 
 // Cuts a series file's bytes into entries: CR LF, lone CR and lone LF end a line, a NUL ends the
-// content, a final line end adds nothing. UTF-8 content (a BOM, or valid UTF-8 with at least one
-// multi-byte sequence) is converted to Windows-1252 first; a character that Windows-1252 lacks
-// becomes SUB (0x1A), so the draw drops that entry as unplayable.
+// content, a final line end adds nothing. UTF-16 content (a little- or big-endian BOM) and UTF-8
+// content (a BOM, or valid UTF-8 with at least one multi-byte sequence) is converted to
+// Windows-1252 first, the line rules then applying to its characters; a character that Windows-1252
+// lacks becomes SUB (0x1A), so that entry is never played. Anything else is Windows-1252 already.
 std::vector<Texte> DecouperSerie(std::string_view contenu);
 
 // The line rules alone, with no decoding: DecouperSerie of Windows-1252 content.

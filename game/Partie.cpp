@@ -22,11 +22,6 @@ std::span<const int> Ligne(const int (&ligne)[N]) {
     return {ligne, static_cast<std::size_t>(fin - ligne)};
 }
 
-bool Jouable(const Texte& mot) {
-    return !mot.empty() &&
-           std::none_of(mot.begin(), mot.end(), [](char c) { return static_cast<unsigned char>(c) < kPremierCodeTapable; });
-}
-
 }  // namespace
 
 std::int32_t ErreursMax(std::int32_t niveau) {
@@ -66,14 +61,15 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
         }
         std::uniform_int_distribution<int> loi(0, liste.Count() - 1);
         const int index = loi(alea_);
-        Texte mot = NettoyerEspaces(Majuscules(liste.Item(index)));
+        // Cleaning only takes blanks away: the cleaned word holds every other character of the entry.
+        Texte mot = NettoyerEspaces(liste.Vue(index));
         liste.Delete(index);
-        if (!Jouable(mot)) {
+        if (!EntreeJouable(mot)) {
             // An entry the player could never finish is dropped like an empty one.
             MotATrouver.clear();
             continue;
         }
-        MotATrouver = std::move(mot);
+        MotATrouver = Majuscules(mot);
         break;
     }
     LettresJouees.fill(false);

@@ -55,8 +55,8 @@ public:
     void SemerHorloge();
 
     // The word draw: picks, removes and cleans entries until one is playable, then resets the record
-    // with Niveau := niveau (brought into 1 ... 3). An entry that is empty after clean-up, or that holds
-    // a character the player cannot type (code below 32), is dropped.
+    // with Niveau := niveau (brought into 1 ... 3). An entry that EntreeJouable refuses (empty after
+    // clean-up, too long for the word field, or holding a character no key types) is dropped.
     // SerieEpuisee: no game runs; the record is kept, except that MotATrouver is empty when this draw
     // dropped an entry.
     Tirage TirerMot(ListeMots& liste, std::int32_t niveau);

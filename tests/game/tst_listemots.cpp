@@ -1,7 +1,9 @@
 #include "ListeMots.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -103,11 +105,50 @@ TEST(DecouperSerie, ReadsUtf8AndConvertsItToWindows1252) {
         {"bytes after a NUL do not count", "\xC3\xA9t\xC3\xA9\0\xFF"sv, true, {"\xE9t\xE9"}},
         {"bytes after a NUL cannot make it UTF-8", "\xE9\0\xC3\xA9"sv, false, {"\xE9"}},
         {"BOM only after the first line is not a BOM", "a\n\xEF\xBB\xBF" "b", true, {"a", "\x1A" "b"}},
+        {"UTF-16 little-endian", "\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0S\x01u\0f\0"sv, false, {"caf\xE9", "\x9Cuf"}},
+        {"UTF-16 big-endian", "\xFE\xFF" "\0c\0a\0f\0\xE9\0\n\x01S\0u\0f"sv, false, {"caf\xE9", "\x9Cuf"}},
+        {"UTF-16 lone CR and LF", "\xFF\xFE" "a\0\r\0b\0\n\0\n\0c\0"sv, false, {"a", "b", "", "c"}},
+        {"UTF-16 NUL character ends the content", "\xFF\xFE" "a\0\n\0b\0\0\0c\0"sv, false, {"a", "b"}},
+        {"UTF-16 lacking characters", "\xFF\xFE" "\x13\x27" "a\0\n\0\x3D\xD8\x00\xDE\n\0\x00\xD8"sv, false,
+         {"\x1A" "a", "\x1A", "\x1A"}},
+        {"UTF-16 odd last byte", "\xFE\xFF" "\0a\0b\0"sv, false, {"ab\x1A"}},
+        {"UTF-16 BOM alone", "\xFF\xFE", false, {}},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(SerieEnUtf8(c.contenu), c.utf8) << c.nom;
         EXPECT_EQ(DecouperSerie(c.contenu), c.attendu) << c.nom;
     }
+}
+
+// The playability of a loaded entry: what the draw could finish, judged once when the file is read.
+const struct {
+    const char* nom;
+    std::string_view entree;
+    bool jouable;
+} kJouables[] = {
+    {"a word", "pomme", true},
+    {"blanks around and inside", "  pomme  de  terre ", true},
+    {"empty", "", false},
+    {"blanks only", "    ", false},
+    {"tab", "a\tb", false},
+    {"control character", "\x01", false},
+    {"character the code page lacks", "ok\x1A", false},
+    {"DEL", "a\x7F" "b", false},
+    {"undefined 0x81", "a\x81", false},
+    {"undefined 0x8D", "a\x8D", false},
+    {"undefined 0x8F", "a\x8F", false},
+    {"undefined 0x90", "a\x90", false},
+    {"undefined 0x9D", "a\x9D", false},
+    {"defined bytes around them", "\x80\x82\x8C\x8E\x91\x9C\x9E\x9F\xA0\xFF", true},
+    {"19 letters", "abcdefghijklmnopqrs", true},
+    {"20 letters", "abcdefghijklmnopqrst", false},
+    {"19 once its blanks are folded", "  abcdefghi     jklmnopqr  ", true},
+    {"20 once its blanks are folded", "abcdefghi     jklmnopqrs", false},
+    {"a DEL far in a long line of blanks", std::string_view("a                                                                     \x7F"), false},
+};
+
+TEST(EntreeJouable, SetsAsideWhatNoPlayerCouldFinish) {
+    for (const auto& c : kJouables) EXPECT_EQ(EntreeJouable(c.entree), c.jouable) << c.nom;
 }
 
 // A reference model: the list must behave like a vector erased in place.
@@ -166,13 +207,83 @@ protected:
 };
 
 TEST_F(FichiersSerie, EveryKindOfLineEndGivesTheSameEntries) {
-    const Lignes attendu = {"pomme", "", "  de  terre ", "\xE9t\xE9"};
+    const Lignes lignes = {"pomme", "", "  de  terre ", "\xE9t\xE9"};
+    const Lignes attendu = {"pomme", "  de  terre ", "\xE9t\xE9"};  // the empty one is set aside
     for (const char* fin : {"\r\n", "\r", "\n"}) {
         std::string contenu;
-        for (const auto& e : attendu) contenu += e + fin;
+        for (const auto& e : lignes) contenu += e + fin;
         ListeMots liste;
         EXPECT_EQ(liste.LoadFromFile(Ecrire("fin.pdu", contenu)), std::nullopt);
         EXPECT_EQ(Entrees(liste), attendu) << "line end " << int(fin[0]) << " " << int(fin[1]);
+    }
+}
+
+TEST_F(FichiersSerie, UnplayableEntriesAreSetAsideWhenTheFileIsRead) {
+    // Each entry of the table between two playable ones, starting at several offsets in the cutter's
+    // blocks of 64 bytes.
+    for (const auto& c : kJouables) {
+        for (std::size_t decalage : {0, 1, 30, 62, 63, 64, 100}) {
+            const std::string avant = std::string(decalage, ' ') + "x";
+            ListeMots liste;
+            ASSERT_EQ(liste.LoadFromFile(Ecrire("t.pdu", avant + "\r\n" + Texte(c.entree) + "\r\nfin")), std::nullopt);
+            EXPECT_EQ(Entrees(liste), (c.jouable ? Lignes{avant, Texte(c.entree), "fin"} : Lignes{avant, "fin"}))
+                << c.nom << " after " << decalage;
+            // The same entry last, without a line end.
+            ASSERT_EQ(liste.LoadFromFile(Ecrire("t.pdu", avant + "\n" + Texte(c.entree))), std::nullopt);
+            EXPECT_EQ(Entrees(liste), (c.jouable ? Lignes{avant, Texte(c.entree)} : Lignes{avant}))
+                << c.nom << " last, after " << decalage;
+        }
+    }
+}
+
+// The loader judges the entries from blocks of 64 bytes: it must keep what the line rules and
+// EntreeJouable keep, wherever line ends, blanks, doubtful bytes and NULs fall.
+TEST_F(FichiersSerie, KeepsWhatTheRulesKeepWhereverTheBytesFall) {
+    std::mt19937 alea(11);
+    const char alphabet[] = {'a', 'b', ' ', ' ', '\xE9', '\x9C', '\x7F', '\x81', '\t', '\r', '\n', '\0'};
+    for (int essai = 0; essai < 400; ++essai) {
+        const std::size_t longueur = std::uniform_int_distribution<std::size_t>(0, 400)(alea);
+        const int rares = std::uniform_int_distribution<int>(1, 30)(alea);
+        std::string contenu;
+        for (std::size_t i = 0; i < longueur; ++i) {
+            const int tirage = std::uniform_int_distribution<int>(0, 4 * rares + 8)(alea);
+            contenu.push_back(tirage < 8 ? alphabet[4 + tirage] : alphabet[tirage % 4]);
+        }
+        Lignes attendu;
+        for (const auto& l : DecouperSerie(contenu))
+            if (EntreeJouable(l)) attendu.push_back(l);
+        ListeMots liste;
+        ASSERT_EQ(liste.LoadFromFile(Ecrire("h.pdu", contenu)), std::nullopt);
+        ASSERT_EQ(Entrees(liste), attendu) << "essai " << essai;
+    }
+}
+
+TEST_F(FichiersSerie, ReadsEveryEncodingAndKeepsThePlayableEntries) {
+    using namespace std::string_view_literals;
+    const struct {
+        const char* nom;
+        std::string_view contenu;
+        Lignes attendu;
+    } cas[] = {
+        {"empty file", "", {}},
+        {"blank lines only", "   \r\n\r\n  ", {}},
+        {"Windows-1252", "caf\xE9\r\n\r\n\x9Cuf\r\n", {"caf\xE9", "\x9Cuf"}},
+        {"UTF-8", "caf\xC3\xA9\n\n\xC5\x93uf\n", {"caf\xE9", "\x9Cuf"}},
+        {"UTF-8 with a BOM", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xE2\x9C\x93\r\nok", {"caf\xE9", "ok"}},
+        {"UTF-16 little-endian", "\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0S\x01u\0f\0\r\0\n\0"sv,
+         {"caf\xE9", "\x9Cuf"}},
+        {"UTF-16 big-endian", "\xFE\xFF" "\0c\0a\0f\0\xE9\0\r\0\n\x01S\0u\0f"sv, {"caf\xE9", "\x9Cuf"}},
+        {"UTF-16 with lacking characters", "\xFF\xFE" "o\0k\0\n\0\x13\x27\n\0\x3D\xD8\x00\xDE\n\0\x00\xD8\n\0\x7F\0"sv,
+         {"ok"}},
+        {"UTF-16 NUL character", "\xFF\xFE" "a\0\n\0b\0\0\0c\0"sv, {"a", "b"}},
+        {"invalid in UTF-8 and no BOM: Windows-1252", "\xC3\xA9t\xC3\xA9\n\xE9t\xE9", {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"}},
+        {"UTF-16 BOM bytes after the start are Windows-1252", "a\n\xFF\xFE" "b\0", {"a", "\xFF\xFE" "b"}},
+    };
+    for (const auto& c : cas) {
+        ListeMots liste;
+        liste.Assign({"avant"});
+        EXPECT_EQ(liste.LoadFromFile(Ecrire("e.pdu", c.contenu)), std::nullopt) << c.nom;
+        EXPECT_EQ(Entrees(liste), c.attendu) << c.nom;
     }
 }
 
@@ -190,10 +301,8 @@ TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
     std::filesystem::create_directory(dossier_ / "dossier.pdu");
     const auto fifo = dossier_ / "tube.pdu";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto enorme = Ecrire("enorme.pdu", "");
-    std::filesystem::resize_file(enorme, TailleMaxSerie + 1);  // sparse: costs no disk
 
-    const std::filesystem::path chemins[] = {dossier_ / "absent.pdu", dossier_ / "dossier.pdu", fifo, enorme,
+    const std::filesystem::path chemins[] = {dossier_ / "absent.pdu", dossier_ / "dossier.pdu", fifo,
                                              dossier_ / "absent" / "mots.pdu"};
     for (const auto& chemin : chemins) {
         ListeMots liste;
@@ -206,6 +315,18 @@ TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
     }
 }
 
+TEST_F(FichiersSerie, AFileOverTheSizeLimitIsReportedAsSuch) {
+    const auto enorme = Ecrire("enorme.pdu", "mot\n");
+    std::filesystem::resize_file(enorme, TailleMaxSerie + 1);  // sparse: costs no disk
+    ListeMots liste;
+    liste.Assign({"A", "B"});
+    const auto erreur = liste.LoadFromFile(enorme);
+    ASSERT_TRUE(erreur.has_value());
+    EXPECT_EQ(*erreur, "Le fichier " + enorme.string() +
+                           " est trop gros : une s\xE9rie de mots ne peut pas d\xE9passer 64 Mo (67 108 864 octets).");
+    EXPECT_EQ(Entrees(liste), (Lignes{"A", "B"}));
+}
+
 TEST_F(FichiersSerie, AFileOfTheLargestSizeIsRead) {
     const auto chemin = Ecrire("limite.pdu", "mot\n");
     std::filesystem::resize_file(chemin, TailleMaxSerie);  // the rest reads as NULs
@@ -214,12 +335,49 @@ TEST_F(FichiersSerie, AFileOfTheLargestSizeIsRead) {
     EXPECT_EQ(Entrees(liste), Lignes{"mot"});
 }
 
-TEST_F(FichiersSerie, AnUnreadableFileIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const auto chemin = Ecrire("secret.pdu", "A\n");
-    std::filesystem::permissions(chemin, std::filesystem::perms::none);
-    ListeMots liste;
-    EXPECT_TRUE(liste.LoadFromFile(chemin).has_value());
+// What LoadFromFile says of this path when another user asks: the message, or "" when it loads.
+// CI runs as root, who reads every file, so the reader is then the unprivileged user nobody.
+std::optional<std::string> ChargerCommeAutreUtilisateur(const std::filesystem::path& chemin) {
+    int tube[2];
+    if (::pipe(tube) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        ::close(tube[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                                 ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(2);
+        ListeMots liste;
+        const std::string message = liste.LoadFromFile(chemin).value_or("");
+        const bool ecrit = ::write(tube[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        ::_exit(ecrit ? 0 : 3);
+    }
+    ::close(tube[1]);
+    std::string lu;
+    char morceau[256];
+    for (ssize_t n; (n = ::read(tube[0], morceau, sizeof morceau)) > 0;) lu.append(morceau, static_cast<std::size_t>(n));
+    ::close(tube[0]);
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return std::nullopt;
+    return lu;
+}
+
+TEST_F(FichiersSerie, AFileThatAnotherUserMayNotReadIsReported) {
+    // The folder is open to all, the file to its owner only.
+    std::filesystem::permissions(dossier_, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+                                               std::filesystem::perms::group_exec);
+    const auto secret = Ecrire("secret.pdu", "A\n");
+    const auto ouvert = Ecrire("ouvert.pdu", "A\n");
+    std::filesystem::permissions(secret, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(ouvert, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::others_read);
+    if (::geteuid() != 0) std::filesystem::permissions(secret, std::filesystem::perms::none);
+
+    // The same reader loads a file it may read: the refusal below comes from the permissions alone.
+    EXPECT_EQ(ChargerCommeAutreUtilisateur(ouvert), std::optional<std::string>(""));
+    EXPECT_EQ(ChargerCommeAutreUtilisateur(secret),
+              std::optional<std::string>("Impossible d'ouvrir le fichier " + secret.string() + "."));
 }
 
 TEST_F(FichiersSerie, TheMessageShowsThePathInWindows1252) {

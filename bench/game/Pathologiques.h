@@ -1,0 +1,87 @@
+#pragma once
+// Series files made to hurt: the largest single line, the most empty lines, millions of entries.
+// Each is written to a temporary folder and removed with it.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ListeMots.h"
+
+namespace pathologiques {
+
+struct Cas {
+    const char* nom;
+    std::function<std::string()> contenu;
+};
+
+inline std::vector<Cas> Tous() {
+    constexpr std::size_t kTaille = pendu::TailleMaxSerie;
+    return {
+        {"one line of 64 MiB", [] {
+             std::string s(kTaille, 'a');
+             for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>('a' + i % 26);
+             return s;
+         }},
+        {"64 MiB of empty lines", [] { return std::string(kTaille, '\n'); }},
+        {"5 million short entries", [] {
+             std::string s;
+             s.reserve(45u << 20);
+             std::uint32_t x = 1;
+             for (int i = 0; i < 5'000'000; ++i) {
+                 x = x * 1664525u + 1013904223u;
+                 for (int n = 3 + static_cast<int>(x >> 29); n > 0; --n) {
+                     x = x * 1664525u + 1013904223u;
+                     s.push_back(static_cast<char>('a' + (x >> 24) % 26));
+                 }
+                 s += "\r\n";
+             }
+             return s;
+         }},
+        // Played: blanks fold away, so the word is short, but the entry is 64 MiB long.
+        {"one 64 MiB line of blanks around two letters", [] {
+             std::string s(kTaille, ' ');
+             s[0] = 'a';
+             s[kTaille - 1] = 'b';
+             return s;
+         }},
+    };
+}
+
+class Dossier {
+public:
+    Dossier() {
+        chemin_ = std::filesystem::temp_directory_path() / ("pendu-pathologiques-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(chemin_);
+    }
+    ~Dossier() { std::filesystem::remove_all(chemin_); }
+    Dossier(const Dossier&) = delete;
+    Dossier& operator=(const Dossier&) = delete;
+
+    std::filesystem::path Ecrire(const std::string& nom, const std::string& contenu) const {
+        const auto chemin = chemin_ / nom;
+        std::ofstream(chemin, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+        return chemin;
+    }
+    const std::filesystem::path& Chemin() const { return chemin_; }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+// Peak resident memory of this process so far, in MiB (VmHWM).
+inline double PicMemoireMio() {
+    std::ifstream status("/proc/self/status");
+    std::string ligne;
+    while (std::getline(status, ligne)) {
+        if (ligne.rfind("VmHWM:", 0) == 0) return std::stod(ligne.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+}  // namespace pathologiques
