@@ -9,19 +9,18 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
+#include "Apparence.h"
 #include "Bevel.h"
 #include "Brouillage.h"
 #include "ChampMot.h"
-#include "Couleurs.h"
+#include "DescriptionsLecteurs.h"
 #include "DossierJoueur.h"
 #include "FileListBox.h"
-#include "Glyphes.h"
+#include "FiltreLettre.h"
 #include "GradientCaption.h"
 #include "MovPanel.h"
 #include "Plateforme.h"
@@ -35,80 +34,10 @@
 
 namespace {
 
-using couleurs::kFondDialogue;
-const QColor kFondLien(255, 143, 32);
-const QColor kTexteLien(0, 0, 128);        // clNavy
-using couleurs::kRouge;
-const QColor kJaune(255, 255, 0);          // clYellow
-const QColor kVert(0, 128, 0);             // clGreen
-using couleurs::kBlanc;
-const QColor kLettreActive(255, 255, 204);
-using couleurs::kFondPanneaux;
-const QColor kFondChoix(214, 214, 228);
-const QColor kFondFichiers(242, 242, 249);
-using couleurs::kDebutTitre;
-
 constexpr int kIntervalleAvis = 2500;
-
-struct Police {
-    const char* controle;
-    const char* famille;
-    int pixels;
-    bool gras;
-    bool souligne;
-};
-
-// Controls with a font of their own; the others take the dialog's "Arial" 13 px.
-constexpr Police kPolices[] = {
-    {"Label2", "Arial", 19, false, false},
-    {"Label3", "Arial", 16, true, false},
-    {"Label4", "Arial", 13, false, true},
-    {"edtLettre", "Arial", 27, false, false},
-    {"edtMot", "Courier New", 29, true, false},
-    {"Panel2", "Arial", 13, true, false},
-    {"Panel3", "Arial", 13, true, false},
-    {"Panel4", "Arial", 13, true, false},
-};
-
-QFont FairePolice(const char* famille, int pixels, bool gras = false, bool souligne = false)
-{
-    QFont police{QString::fromLatin1(famille)};
-    police.setPixelSize(pixels);
-    police.setBold(gras);
-    police.setUnderline(souligne);
-    return police;
-}
-
-void Colorer(QWidget* controle, QPalette::ColorRole role, const QColor& couleur)
-{
-    QPalette palette = controle->palette();
-    palette.setColor(role, couleur);
-    controle->setPalette(palette);
-}
-
-QString Erreurs(int n)
-{
-    return n > 1 ? QStringLiteral("%1 erreurs").arg(n) : QStringLiteral("%1 erreur").arg(n);
-}
-
-// The masked word as a screen reader should say it: its letters, and "lettre cachée" for a bullet.
-// No more characters than the word field can show are spelled out: nobody listens past them.
-QString LectureMot(const pendu::Texte& mot)
-{
-    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::LongueurMaxMot));
-    QStringList parties;
-    for (const char octet : lus) {
-        if (octet == pendu::Puce)
-            parties << QStringLiteral("lettre cachée");
-        else if (octet == ' ')
-            parties << QStringLiteral("espace");
-        else
-            parties << VersQString(std::string_view(&octet, 1));
-    }
-    if (mot.size() > lus.size())
-        parties << QStringLiteral("et %1 autres caractères").arg(mot.size() - lus.size());
-    return parties.join(QStringLiteral(", "));
-}
+// The form's client area, beneath the caption.
+constexpr int kLargeurClient = 629;
+constexpr int kHauteurClient = 356;
 
 }  // namespace
 
@@ -137,24 +66,26 @@ TPendForm::TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme,
     setWindowIcon(QIcon(QStringLiteral(":/pendu/icon32.png")));
 
     const int barre = TGradientCaption::HauteurBarre();
-    setFixedSize(LargeurClient, barre + HauteurClient);
-    ui_->Client->setGeometry(0, barre, LargeurClient, HauteurClient);
+    setFixedSize(kLargeurClient, barre + kHauteurClient);
+    ui_->Client->setGeometry(0, barre, kLargeurClient, kHauteurClient);
     RxGradientCaption1_ = new TGradientCaption(this);
     RxGradientCaption1_->setObjectName(QStringLiteral("RxGradientCaption1"));
-    RxGradientCaption1_->setGeometry(0, 0, LargeurClient, barre);
-    RxGradientCaption1_->setStartColor(kDebutTitre);
+    RxGradientCaption1_->setGeometry(0, 0, kLargeurClient, barre);
     RxGradientCaption1_->setFormCaption(QStringLiteral("PendForm"));
 
-    MettreEnForme();
+    MettreEnForme(*this, *ui_, *RxGradientCaption1_);
+    ui_->SlideBar1->setMax(pendu::kNiveauMax);
+    ui_->SlideBar1->setLabels({QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"), QStringLiteral("Niveau 3")});
     // Created last so that it can put the drawing beneath every control of the form.
     potence_ = std::make_unique<Potence>(ui_->Client);
+    m_lecteurs = std::make_unique<DescriptionsLecteurs>(*this, *ui_, *RxGradientCaption1_, *potence_, commune_, partie_);
 
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer1_->setInterval(kIntervalleAvis);
 
     Relier();
-    DecrirePourLecteurs();
+    m_lecteurs->DecrirePourLecteurs();
     ui_->MovPanel1->setFocus();
 }
 
@@ -163,11 +94,6 @@ TPendForm::~TPendForm() = default;
 void TPendForm::setDossierProgramme(const QString& dossier)
 {
     dossierProgramme_ = dossier;
-}
-
-QString TPendForm::DossierProgramme() const
-{
-    return dossierProgramme_;
 }
 
 void TPendForm::setDossierJoueur(const QString& dossier)
@@ -185,77 +111,12 @@ void TPendForm::setGraine(std::optional<std::uint32_t> graine)
     graine_ = graine;
 }
 
-void TPendForm::MettreEnForme()
-{
-    setFont(FairePolice("Arial", 13));
-    QWidget* client = ui_->Client;
-    client->setAutoFillBackground(true);
-    Colorer(client, QPalette::Window, kFondDialogue);
-    client->setMouseTracking(true);
-    client->installEventFilter(this);
-
-    for (const Police& p : kPolices) {
-        QWidget* controle = client->findChild<QWidget*>(QString::fromLatin1(p.controle));
-        controle->setFont(FairePolice(p.famille, p.pixels, p.gras, p.souligne));
-    }
-
-    Colorer(ui_->Label3, QPalette::WindowText, kRouge);
-    ui_->Label3->setAutoFillBackground(true);
-
-    ui_->Label4->setAutoFillBackground(true);
-    Colorer(ui_->Label4, QPalette::Window, kFondLien);
-    Colorer(ui_->Label4, QPalette::WindowText, kTexteLien);
-    ui_->Label4->installEventFilter(this);
-
-    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/pendu/image1.bmp")));
-
-    ui_->edtLettre->setValidator(new ValidateurLettre(ui_->edtLettre));
-    Colorer(ui_->edtLettre, QPalette::Base, kBlanc);
-    ui_->edtLettre->installEventFilter(this);
-
-    Colorer(ui_->edtMot, QPalette::Base, kVert);
-    Colorer(ui_->edtMot, QPalette::Text, kJaune);
-
-    // No default button: Enter presses the focused button only, and the letter box handles its own.
-    for (QPushButton* bouton : client->findChildren<QPushButton*>())
-        bouton->setAutoDefault(false);
-
-    QIcon porte;
-    porte.addPixmap(GlypheFermer(true), QIcon::Normal);
-    porte.addPixmap(GlypheFermer(false), QIcon::Disabled);
-    ui_->BitBtn1->setIcon(porte);
-    ui_->BitBtn1->setIconSize(QSize(18, 18));
-
-    for (TStatusPanel* panneau : {ui_->Panel2, ui_->Panel3, ui_->Panel4}) {
-        panneau->setColor(kFondPanneaux);
-        Colorer(panneau, QPalette::WindowText, kJaune);
-        panneau->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-
-    TSlideBar* barre = ui_->SlideBar1;
-    barre->setMax(pendu::kNiveauMax);
-    barre->setLabels({QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"), QStringLiteral("Niveau 3")});
-    barre->setThumbStyle(TSlideBar::tsSquare1);
-    barre->setFocusColor(kRouge);
-    // The form gives the children of the panels from inside their sunken edge.
-    barre->move(barre->pos() + QPoint(TStatusPanel::LargeurBord, TStatusPanel::LargeurBord));
-
-    TMovPanel* choix = ui_->MovPanel1;
-    choix->setColor(kFondChoix);
-    choix->setBorderStyle(TMovPanel::bsSingle);
-    choix->setBevelOuter(TMovPanel::bvRaised);
-    choix->setBevelInner(TMovPanel::bvRaised);
-    choix->setBevelWidth(2);
-    choix->setBorderWidth(3);
-    for (QWidget* enfant : {static_cast<QWidget*>(ui_->Label1), static_cast<QWidget*>(ui_->FileListBox1)})
-        enfant->move(enfant->pos() + choix->ClientRect().topLeft());
-
-    Colorer(ui_->FileListBox1, QPalette::Base, kFondFichiers);
-    ui_->FileListBox1->setShowGlyphs(true);
-}
-
 void TPendForm::Relier()
 {
+    ui_->Client->installEventFilter(this);
+    ui_->Label4->installEventFilter(this);
+    ui_->edtLettre->setValidator(new ValidateurLettre(ui_->edtLettre));
+    ui_->edtLettre->installEventFilter(this);
     connect(ui_->BConf, &QPushButton::clicked, this, &TPendForm::BConfClick);
     connect(ui_->btnNouveauMot, &QPushButton::clicked, this, &TPendForm::btnNouveauMotClick);
     connect(ui_->btnNouvelleSerie, &QPushButton::clicked, this, &TPendForm::btnNouvelleSerieClick);
@@ -291,13 +152,12 @@ void TPendForm::FormActivate()
     ui_->Panel3->setText(VersQString(pendu::TexteScoreInitial));
     ui_->btnNouveauMot->setEnabled(false);
     SlideBar1Change();
-    ui_->MovPanel1->show();
     ui_->Label3->clear();
-    ui_->FileListBox1->setCurrentRow(-1);
+    RouvrirChoixDeSerie();
     CreerDossierSeries(dossierJoueur_);
     ui_->FileListBox1->setUserDirectory(dossierJoueur_);
     ui_->FileListBox1->setMask(QDir(dossierProgramme_).filePath(QStringLiteral("*.pdu")));
-    DecrirePourLecteurs();
+    m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::SlideBar1Change()
@@ -305,7 +165,7 @@ void TPendForm::SlideBar1Change()
     const QStringList labels = ui_->SlideBar1->Labels();
     const int index = ui_->SlideBar1->Position() - 1;
     ui_->Panel4->setText(QLatin1Char(' ') + labels.value(index));
-    DecrirePourLecteurs();
+    m_lecteurs->DecrirePourLecteurs();
     if (ui_->btnNouveauMot->isEnabled())
         btnNouveauMotClick();
 }
@@ -313,12 +173,17 @@ void TPendForm::SlideBar1Change()
 void TPendForm::btnNouvelleSerieClick()
 {
     ui_->btnNouveauMot->setEnabled(false);
+    RouvrirChoixDeSerie();
+    ui_->btnNouvelleSerie->setEnabled(false);
+    ui_->FileListBox1->setFocus();
+    m_lecteurs->DecrirePourLecteurs();
+}
+
+void TPendForm::RouvrirChoixDeSerie()
+{
     // Nothing selected, so that choosing the same series again reloads it.
     ui_->FileListBox1->setCurrentRow(-1);
     ui_->MovPanel1->show();
-    ui_->btnNouvelleSerie->setEnabled(false);
-    ui_->FileListBox1->setFocus();
-    DecrirePourLecteurs();
 }
 
 void TPendForm::FileListBox1Click()
@@ -346,11 +211,10 @@ void TPendForm::btnNouveauMotClick()
         ui_->btnNouveauMot->setEnabled(false);
         if (choixDeSerie_) {
             // No game could start from the chosen series: let the player choose another one.
-            ui_->FileListBox1->setCurrentRow(-1);
-            ui_->MovPanel1->show();
+            RouvrirChoixDeSerie();
             ui_->FileListBox1->setFocus();
         }
-        DecrirePourLecteurs();
+        m_lecteurs->DecrirePourLecteurs();
         return;
     }
     CacheShapes();
@@ -360,7 +224,7 @@ void TPendForm::btnNouveauMotClick()
     ui_->edtMot->setText(VersQString(partie_.MotAffiche));
     ui_->btnNouveauMot->setEnabled(false);
     ui_->btnNouvelleSerie->setEnabled(false);
-    DecrirePourLecteurs();
+    m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::CacheShapes()
@@ -386,14 +250,14 @@ void TPendForm::BConfClick()
         ui_->Label3->setText(VersQString(pendu::TexteDejaEssayee));
         if (!Timer1_->isActive())
             Timer1_->start();
-        DecrirePourLecteurs();
+        m_lecteurs->DecrirePourLecteurs();
         return;
     }
     ui_->edtMot->setText(VersQString(partie_.MotAffiche));
     ui_->edtLettre->clear();
     for (const int forme : p.formes)
         potence_->Montrer(forme);
-    DecrirePourLecteurs();
+    m_lecteurs->DecrirePourLecteurs();
     if (p.issue == Issue::Perdue || p.issue == Issue::Gagnee)
         FinDePartie(p.message);
     if (ui_->edtLettre->isEnabled())
@@ -409,7 +273,7 @@ void TPendForm::FinDePartie(const pendu::Texte& message)
     EcrirePanneaux();
     ui_->edtLettre->setEnabled(false);
     ui_->edtMot->clear();
-    DecrirePourLecteurs();
+    m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::EcrirePanneaux()
@@ -425,56 +289,27 @@ void TPendForm::edtLettreChange()
 
 void TPendForm::edtLettreEnter()
 {
-    Colorer(ui_->edtLettre, QPalette::Base, kLettreActive);
+    EclairerLettre(*ui_->edtLettre, true);
 }
 
 void TPendForm::edtLettreExit()
 {
-    Colorer(ui_->edtLettre, QPalette::Base, kBlanc);
+    EclairerLettre(*ui_->edtLettre, false);
 }
 
 bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 {
-    const int cle = touche->key();
-    // Focus moves are not typing.
-    if (cle == Qt::Key_Tab || cle == Qt::Key_Backtab)
-        return false;
-
-    const Qt::KeyboardModifiers mods = touche->modifiers();
-    const bool ctrl = mods.testFlag(Qt::ControlModifier) && !mods.testFlag(Qt::AltModifier);
-    const bool alt = mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ControlModifier);
-    static constexpr QKeySequence::StandardKey kEdition[] = {
-        QKeySequence::Paste, QKeySequence::Cut,  QKeySequence::Copy,
-        QKeySequence::Undo,  QKeySequence::Redo, QKeySequence::SelectAll,
-    };
-    const bool entree = cle == Qt::Key_Return || cle == Qt::Key_Enter;
-    // Escape types code 27 and Ctrl+Enter code 10, whatever text the platform gives with them.
-    bool refusee = cle == Qt::Key_Escape || (ctrl && entree) || (ctrl && cle >= Qt::Key_At && cle <= Qt::Key_Underscore)
-        || (alt && !touche->text().isEmpty());
-    for (const QKeySequence::StandardKey sequence : kEdition)
-        refusee = refusee || touche->matches(sequence);
-    if (refusee) {
+    switch (FiltrerToucheLettre(*touche)) {
+    case ToucheLettre::Refuser:
         plateforme_->Beep();
         return true;
-    }
-
-    if (entree) {
+    case ToucheLettre::Confirmer:
         if (!ui_->BConf->isEnabled())
             return false;
         BConfClick();
         return true;
-    }
-    const QString texte = touche->text();
-    if (texte.isEmpty() || cle == Qt::Key_Backspace)
-        return false;
-    const std::optional<pendu::Texte> octets = DepuisQString(texte);
-    bool accepte = octets.has_value() && !octets->empty();
-    if (accepte)
-        for (const char octet : *octets)
-            accepte = accepte && static_cast<unsigned char>(octet) >= pendu::kPremierCodeTapable;
-    if (!accepte) {
-        plateforme_->Beep();
-        return true;
+    case ToucheLettre::Laisser:
+        break;
     }
     return false;
 }
@@ -486,7 +321,7 @@ void TPendForm::Timer1Timer()
     Timer1_->stop();
     if (ui_->edtLettre->isEnabled())
         ui_->edtLettre->setFocus();
-    DecrirePourLecteurs();
+    m_lecteurs->DecrirePourLecteurs();
 }
 
 bool TPendForm::FormCloseQuery()
@@ -621,66 +456,4 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
         FormMouseMove();
     }
     return QDialog::eventFilter(objet, event);
-}
-
-void TPendForm::DecrirePourLecteurs()
-{
-    const auto decrire = [](QWidget* controle, const QString& nom, const QString& description) {
-        controle->setAccessibleName(nom);
-        controle->setAccessibleDescription(description);
-    };
-    decrire(this, QStringLiteral("Jeu du pendu"), QStringLiteral("Fenêtre du jeu du pendu"));
-    decrire(ui_->Client, QStringLiteral("Plateau de jeu"), QStringLiteral("Le dessin du pendu, le mot et les commandes"));
-    decrire(RxGradientCaption1_, RxGradientCaption1_->FormCaption(), QStringLiteral("Barre de titre"));
-    const QString serie = ui_->Label2->text();
-    decrire(ui_->Label2, serie.isEmpty() ? QStringLiteral("Aucune série choisie") : QStringLiteral("Série : %1").arg(serie),
-            QStringLiteral("Nom de la série de mots en cours"));
-    decrire(ui_->Image1, QStringLiteral("Illustration"),
-            QStringLiteral("Un trèfle violet relié par un fil à un petit enfant qui vole"));
-    const QString avis = ui_->Label3->text();
-    decrire(ui_->Label3, avis.isEmpty() ? QStringLiteral("Aucun avis") : avis, QStringLiteral("Avis du jeu"));
-    decrire(ui_->Label4, ui_->Label4->text(), QStringLiteral("Ouvre la page du site Brindavel dans le navigateur"));
-    decrire(ui_->edtLettre, QStringLiteral("Lettre proposée"), ui_->edtLettre->toolTip());
-    const QString& mot = LectureMotEnJeu();
-    ui_->edtMot->setLecture(mot);
-    decrire(ui_->edtMot, QStringLiteral("Mot à trouver : %1").arg(mot),
-            QStringLiteral("Le mot à trouver, lettre par lettre ; une lettre cachée pour chaque caractère non trouvé"));
-    decrire(ui_->BConf, QStringLiteral("Confirmer"), QStringLiteral("Confirmer la lettre proposée"));
-    decrire(ui_->btnNouveauMot, QStringLiteral("Nouveau mot"), QStringLiteral("Tirer un nouveau mot dans cette série"));
-    decrire(ui_->btnNouvelleSerie, QStringLiteral("Nouvelle série"), QStringLiteral("Choisir une autre série de mots"));
-    decrire(ui_->Button1, QStringLiteral("Aide"), ui_->Button1->toolTip());
-    decrire(ui_->BitBtn1, QStringLiteral("Fermer"), ui_->BitBtn1->toolTip());
-    decrire(ui_->Panel2, ui_->Panel2->text().trimmed(), QStringLiteral("Mots trouvés sur mots joués"));
-    decrire(ui_->Panel3, ui_->Panel3->text().trimmed(), QStringLiteral("Score de la partie"));
-    decrire(ui_->Panel4, ui_->Panel4->text().trimmed(), QStringLiteral("Niveau de jeu"));
-    decrire(ui_->SlideBar1, QStringLiteral("Niveau"), ui_->SlideBar1->toolTip());
-    decrire(ui_->MovPanel1, QStringLiteral("Choix de la série"),
-            QStringLiteral("Panneau déplaçable qui liste les séries de mots"));
-    decrire(ui_->Label1, ui_->Label1->text(), QStringLiteral("Consigne du choix de la série"));
-    decrire(ui_->FileListBox1, QStringLiteral("Séries de mots"), QStringLiteral("Les fichiers de mots du dossier du jeu"));
-
-    // The drawing keeps the last game's misses until the next draw hides it.
-    const int niveau = commune_.Niveau;
-    const int erreurs = partie_.NbErreurs;
-    decrire(potence_->Bevel1(), QStringLiteral("Cadre du dessin"),
-            QStringLiteral("Cadre enfoncé autour du dessin du pendu"));
-    for (int numero = 1; numero <= pendu::kNombreFormes; ++numero) {
-        QWidget* forme = potence_->Shape(numero);
-        if (numero == 1)
-            decrire(forme, QStringLiteral("Potence : %1 sur %2").arg(Erreurs(erreurs)).arg(pendu::ErreursMax(niveau)),
-                    QStringLiteral("Dessin du pendu, complété à chaque erreur"));
-        else
-            decrire(forme, Potence::Nom(numero), QStringLiteral("Partie du dessin du pendu"));
-    }
-}
-
-const QString& TPendForm::LectureMotEnJeu()
-{
-    // Spelled out again only when the word shown changes, not at every description of the dialog.
-    const bool enCours = partie_.EnCours();
-    if (!lectureMot_ || enCours != lectureMot_->enCours || (enCours && partie_.MotAffiche != lectureMot_->mot)) {
-        lectureMot_ = LectureEnCache{enCours, enCours ? partie_.MotAffiche : pendu::Texte(),
-                                     enCours ? LectureMot(partie_.MotAffiche) : QStringLiteral("aucun mot en jeu")};
-    }
-    return lectureMot_->texte;
 }

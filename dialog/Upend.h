@@ -12,17 +12,11 @@
 #include "ListeMots.h"
 #include "Partie.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
+class DescriptionsLecteurs;
 class Plateforme;
 class Potence;
-class TFileListBox;
 class TGradientCaption;
-class TMovPanel;
-class TSlideBar;
-class TStatusPanel;
 
 namespace Ui {
 class TPendForm;
@@ -39,7 +33,6 @@ public:
 
     // The folder whose series the picker lists and where help lies; the program's folder unless set.
     void setDossierProgramme(const QString& dossier);
-    QString DossierProgramme() const;
     // The player's own series folder, listed with the program's one; created at activation when
     // missing. The per-user data folder's "jeu-du-pendu/series" unless set; empty for none.
     void setDossierJoueur(const QString& dossier);
@@ -52,27 +45,9 @@ public:
     const pendu::ListeMots& ListBox1() const { return listBox1_; }
     Potence& Dessin() const { return *potence_; }
 
-    static constexpr int LargeurClient = 629;
-    static constexpr int HauteurClient = 356;
-
 public slots:
-    void FormActivate();
-    bool FormCloseQuery();
-    void FormClose();
-    void FormMouseMove();
-    void Label4Click();
-    void Label4MouseMove();
-    void SlideBar1Change();
-    void btnNouvelleSerieClick();
     void FileListBox1Click();
-    void btnNouveauMotClick();
     void BConfClick();
-    void CacheShapes();
-    void edtLettreChange();
-    void edtLettreEnter();
-    void edtLettreExit();
-    void Timer1Timer();
-    void Button1Click();
     void reject() override;
 
 protected:
@@ -82,12 +57,27 @@ protected:
     bool focusNextPrevChild(bool suivant) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
+private slots:
+    void FormActivate();
+    void FormMouseMove();
+    void Label4Click();
+    void Label4MouseMove();
+    void SlideBar1Change();
+    void btnNouvelleSerieClick();
+    void btnNouveauMotClick();
+    void CacheShapes();
+    void edtLettreChange();
+    void edtLettreEnter();
+    void edtLettreExit();
+    void Timer1Timer();
+    void Button1Click();
+
 private:
     TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme, QWidget* parent);
-    void MettreEnForme();
     void Relier();
-    void DecrirePourLecteurs();
-    const QString& LectureMotEnJeu();
+    bool FormCloseQuery();
+    void FormClose();
+    void RouvrirChoixDeSerie();
     // Returns true when the key was swallowed.
     bool edtLettreKeyPress(QKeyEvent* touche);
     void EcrirePanneaux();
@@ -97,6 +87,7 @@ private:
     Plateforme* plateforme_;
     std::unique_ptr<Ui::TPendForm> ui_;
     std::unique_ptr<Potence> potence_;
+    std::unique_ptr<DescriptionsLecteurs> m_lecteurs;
     TGradientCaption* RxGradientCaption1_ = nullptr;
     QTimer* Timer1_ = nullptr;
 
@@ -109,10 +100,4 @@ private:
     std::optional<std::uint32_t> graine_;
     bool choixDeSerie_ = false;     // the draw runs right after a series was chosen in the picker
     bool fermetureAcceptee_ = false;
-    struct LectureEnCache {
-        bool enCours;
-        pendu::Texte mot;
-        QString texte;
-    };
-    std::optional<LectureEnCache> lectureMot_;  // what a screen reader says of the word field
 };

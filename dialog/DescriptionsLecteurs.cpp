@@ -1,0 +1,115 @@
+#include "DescriptionsLecteurs.h"
+
+#include <algorithm>
+
+#include "Bevel.h"
+#include "Commune.h"
+#include "GradientCaption.h"
+#include "ListeMots.h"
+#include "Partie.h"
+#include "Potence.h"
+#include "Shape.h"
+#include "Texte8.h"
+#include "ui_PendForm.h"
+
+namespace {
+
+QString Erreurs(int n)
+{
+    return n > 1 ? QStringLiteral("%1 erreurs").arg(n) : QStringLiteral("%1 erreur").arg(n);
+}
+
+// The masked word as a screen reader should say it: its letters, and "lettre cachée" for a bullet.
+// No more characters than the word field can show are spelled out: nobody listens past them.
+QString LectureMot(const pendu::Texte& mot)
+{
+    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::LongueurMaxMot));
+    QStringList parties;
+    for (const char octet : lus) {
+        if (octet == pendu::Puce)
+            parties << QStringLiteral("lettre cachée");
+        else if (octet == ' ')
+            parties << QStringLiteral("espace");
+        else
+            parties << VersQString(std::string_view(&octet, 1));
+    }
+    if (mot.size() > lus.size())
+        parties << QStringLiteral("et %1 autres caractères").arg(mot.size() - lus.size());
+    return parties.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+DescriptionsLecteurs::DescriptionsLecteurs(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre,
+                                           Potence& potence, const pendu::Commune& commune,
+                                           const pendu::Partie& partie)
+    : m_dialogue(dialogue)
+    , m_ui(ui)
+    , m_titre(titre)
+    , m_potence(potence)
+    , m_commune(commune)
+    , m_partie(partie)
+{
+}
+
+void DescriptionsLecteurs::DecrirePourLecteurs()
+{
+    const auto decrire = [](QWidget* controle, const QString& nom, const QString& description) {
+        controle->setAccessibleName(nom);
+        controle->setAccessibleDescription(description);
+    };
+    decrire(&m_dialogue, QStringLiteral("Jeu du pendu"), QStringLiteral("Fenêtre du jeu du pendu"));
+    decrire(m_ui.Client, QStringLiteral("Plateau de jeu"), QStringLiteral("Le dessin du pendu, le mot et les commandes"));
+    decrire(&m_titre, m_titre.FormCaption(), QStringLiteral("Barre de titre"));
+    const QString serie = m_ui.Label2->text();
+    decrire(m_ui.Label2, serie.isEmpty() ? QStringLiteral("Aucune série choisie") : QStringLiteral("Série : %1").arg(serie),
+            QStringLiteral("Nom de la série de mots en cours"));
+    decrire(m_ui.Image1, QStringLiteral("Illustration"),
+            QStringLiteral("Un trèfle violet relié par un fil à un petit enfant qui vole"));
+    const QString avis = m_ui.Label3->text();
+    decrire(m_ui.Label3, avis.isEmpty() ? QStringLiteral("Aucun avis") : avis, QStringLiteral("Avis du jeu"));
+    decrire(m_ui.Label4, m_ui.Label4->text(), QStringLiteral("Ouvre la page du site Brindavel dans le navigateur"));
+    decrire(m_ui.edtLettre, QStringLiteral("Lettre proposée"), m_ui.edtLettre->toolTip());
+    const QString& mot = LectureMotEnJeu();
+    m_ui.edtMot->setLecture(mot);
+    decrire(m_ui.edtMot, QStringLiteral("Mot à trouver : %1").arg(mot),
+            QStringLiteral("Le mot à trouver, lettre par lettre ; une lettre cachée pour chaque caractère non trouvé"));
+    decrire(m_ui.BConf, QStringLiteral("Confirmer"), QStringLiteral("Confirmer la lettre proposée"));
+    decrire(m_ui.btnNouveauMot, QStringLiteral("Nouveau mot"), QStringLiteral("Tirer un nouveau mot dans cette série"));
+    decrire(m_ui.btnNouvelleSerie, QStringLiteral("Nouvelle série"), QStringLiteral("Choisir une autre série de mots"));
+    decrire(m_ui.Button1, QStringLiteral("Aide"), m_ui.Button1->toolTip());
+    decrire(m_ui.BitBtn1, QStringLiteral("Fermer"), m_ui.BitBtn1->toolTip());
+    decrire(m_ui.Panel2, m_ui.Panel2->text().trimmed(), QStringLiteral("Mots trouvés sur mots joués"));
+    decrire(m_ui.Panel3, m_ui.Panel3->text().trimmed(), QStringLiteral("Score de la partie"));
+    decrire(m_ui.Panel4, m_ui.Panel4->text().trimmed(), QStringLiteral("Niveau de jeu"));
+    decrire(m_ui.SlideBar1, QStringLiteral("Niveau"), m_ui.SlideBar1->toolTip());
+    decrire(m_ui.MovPanel1, QStringLiteral("Choix de la série"),
+            QStringLiteral("Panneau déplaçable qui liste les séries de mots"));
+    decrire(m_ui.Label1, m_ui.Label1->text(), QStringLiteral("Consigne du choix de la série"));
+    decrire(m_ui.FileListBox1, QStringLiteral("Séries de mots"), QStringLiteral("Les fichiers de mots du dossier du jeu"));
+
+    // The drawing keeps the last game's misses until the next draw hides it.
+    const int niveau = m_commune.Niveau;
+    const int erreurs = m_partie.NbErreurs;
+    decrire(m_potence.Bevel1(), QStringLiteral("Cadre du dessin"),
+            QStringLiteral("Cadre enfoncé autour du dessin du pendu"));
+    for (int numero = 1; numero <= pendu::kNombreFormes; ++numero) {
+        QWidget* forme = m_potence.Shape(numero);
+        if (numero == 1)
+            decrire(forme, QStringLiteral("Potence : %1 sur %2").arg(Erreurs(erreurs)).arg(pendu::ErreursMax(niveau)),
+                    QStringLiteral("Dessin du pendu, complété à chaque erreur"));
+        else
+            decrire(forme, Potence::Nom(numero), QStringLiteral("Partie du dessin du pendu"));
+    }
+}
+
+const QString& DescriptionsLecteurs::LectureMotEnJeu()
+{
+    // Spelled out again only when the word shown changes, not at every description of the dialog.
+    const bool enCours = m_partie.EnCours();
+    if (!m_lectureMot || enCours != m_lectureMot->enCours || (enCours && m_partie.MotAffiche != m_lectureMot->mot)) {
+        m_lectureMot = LectureEnCache{enCours, enCours ? m_partie.MotAffiche : pendu::Texte(),
+                                     enCours ? LectureMot(m_partie.MotAffiche) : QStringLiteral("aucun mot en jeu")};
+    }
+    return m_lectureMot->texte;
+}
