@@ -53,82 +53,82 @@ TPendForm::TPendForm(Plateforme& plateforme, QWidget* parent)
 
 TPendForm::TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , plateformePropre_(std::move(propre))
-    , plateforme_(plateforme ? plateforme : plateformePropre_.get())
-    , ui_(std::make_unique<Ui::TPendForm>())
-    , dossierProgramme_(QCoreApplication::applicationDirPath())
-    , dossierJoueur_(DossierSeriesJoueur())
+    , m_plateformePropre(std::move(propre))
+    , m_plateforme(plateforme ? plateforme : m_plateformePropre.get())
+    , m_ui(std::make_unique<Ui::TPendForm>())
+    , m_dossierProgramme(QCoreApplication::applicationDirPath())
+    , m_dossierJoueur(DossierSeriesJoueur())
 {
     Q_INIT_RESOURCE(Upend);
-    ui_->setupUi(this);
+    m_ui->setupUi(this);
     setObjectName(QStringLiteral("PendForm"));
     setWindowTitle(QStringLiteral("Jeu du pendu"));
     setWindowIcon(QIcon(QStringLiteral(":/pendu/icon32.png")));
 
     const int barre = TGradientCaption::HauteurBarre();
     setFixedSize(kLargeurClient, barre + kHauteurClient);
-    ui_->Client->setGeometry(0, barre, kLargeurClient, kHauteurClient);
-    RxGradientCaption1_ = new TGradientCaption(this);
-    RxGradientCaption1_->setObjectName(QStringLiteral("RxGradientCaption1"));
-    RxGradientCaption1_->setGeometry(0, 0, kLargeurClient, barre);
-    RxGradientCaption1_->setFormCaption(QStringLiteral("PendForm"));
+    m_ui->Client->setGeometry(0, barre, kLargeurClient, kHauteurClient);
+    m_RxGradientCaption1 = new TGradientCaption(this);
+    m_RxGradientCaption1->setObjectName(QStringLiteral("RxGradientCaption1"));
+    m_RxGradientCaption1->setGeometry(0, 0, kLargeurClient, barre);
+    m_RxGradientCaption1->setFormCaption(QStringLiteral("PendForm"));
 
-    MettreEnForme(*this, *ui_, *RxGradientCaption1_);
-    ui_->SlideBar1->setMax(pendu::kNiveauMax);
-    ui_->SlideBar1->setLabels({QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"), QStringLiteral("Niveau 3")});
+    MettreEnForme(*this, *m_ui, *m_RxGradientCaption1);
+    m_ui->SlideBar1->setMax(pendu::kNiveauMax);
+    m_ui->SlideBar1->setLabels({QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"), QStringLiteral("Niveau 3")});
     // Created last so that it can put the drawing beneath every control of the form.
-    potence_ = std::make_unique<Potence>(ui_->Client);
-    m_lecteurs = std::make_unique<DescriptionsLecteurs>(*this, *ui_, *RxGradientCaption1_, *potence_, commune_, partie_);
+    m_potence = std::make_unique<Potence>(m_ui->Client);
+    m_lecteurs = std::make_unique<DescriptionsLecteurs>(*this, *m_ui, *m_RxGradientCaption1, *m_potence, m_commune, m_partie);
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(kIntervalleAvis);
+    m_Timer1 = new QTimer(this);
+    m_Timer1->setObjectName(QStringLiteral("Timer1"));
+    m_Timer1->setInterval(kIntervalleAvis);
 
     Relier();
     m_lecteurs->DecrirePourLecteurs();
-    ui_->MovPanel1->setFocus();
+    m_ui->MovPanel1->setFocus();
 }
 
 TPendForm::~TPendForm() = default;
 
 void TPendForm::setDossierProgramme(const QString& dossier)
 {
-    dossierProgramme_ = dossier;
+    m_dossierProgramme = dossier;
 }
 
 void TPendForm::setDossierJoueur(const QString& dossier)
 {
-    dossierJoueur_ = dossier;
+    m_dossierJoueur = dossier;
 }
 
 QString TPendForm::DossierJoueur() const
 {
-    return dossierJoueur_;
+    return m_dossierJoueur;
 }
 
 void TPendForm::setGraine(std::optional<std::uint32_t> graine)
 {
-    graine_ = graine;
+    m_graine = graine;
 }
 
 void TPendForm::Relier()
 {
-    ui_->Client->installEventFilter(this);
-    ui_->Label4->installEventFilter(this);
-    ui_->edtLettre->setValidator(new ValidateurLettre(ui_->edtLettre));
-    ui_->edtLettre->installEventFilter(this);
-    connect(ui_->BConf, &QPushButton::clicked, this, &TPendForm::BConfClick);
-    connect(ui_->btnNouveauMot, &QPushButton::clicked, this, &TPendForm::btnNouveauMotClick);
-    connect(ui_->btnNouvelleSerie, &QPushButton::clicked, this, &TPendForm::btnNouvelleSerieClick);
-    connect(ui_->Button1, &QPushButton::clicked, this, &TPendForm::Button1Click);
+    m_ui->Client->installEventFilter(this);
+    m_ui->Label4->installEventFilter(this);
+    m_ui->edtLettre->setValidator(new ValidateurLettre(m_ui->edtLettre));
+    m_ui->edtLettre->installEventFilter(this);
+    connect(m_ui->BConf, &QPushButton::clicked, this, &TPendForm::BConfClick);
+    connect(m_ui->btnNouveauMot, &QPushButton::clicked, this, &TPendForm::btnNouveauMotClick);
+    connect(m_ui->btnNouvelleSerie, &QPushButton::clicked, this, &TPendForm::btnNouvelleSerieClick);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TPendForm::Button1Click);
     // The close kind: a click is a close request like the caption's close box.
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-    connect(RxGradientCaption1_, &TGradientCaption::closeRequested, this, &QWidget::close);
-    connect(ui_->SlideBar1, &TSlideBar::OnChange, this, &TPendForm::SlideBar1Change);
-    connect(ui_->FileListBox1, &TFileListBox::OnClick, this, &TPendForm::FileListBox1Click);
-    connect(ui_->edtLettre, &QLineEdit::textChanged, this, &TPendForm::edtLettreChange);
-    connect(Timer1_, &QTimer::timeout, this, &TPendForm::Timer1Timer);
-    for (TStatusPanel* panneau : {ui_->Panel2, ui_->Panel3, ui_->Panel4})
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_RxGradientCaption1, &TGradientCaption::closeRequested, this, &QWidget::close);
+    connect(m_ui->SlideBar1, &TSlideBar::OnChange, this, &TPendForm::SlideBar1Change);
+    connect(m_ui->FileListBox1, &TFileListBox::OnClick, this, &TPendForm::FileListBox1Click);
+    connect(m_ui->edtLettre, &QLineEdit::textChanged, this, &TPendForm::edtLettreChange);
+    connect(m_Timer1, &QTimer::timeout, this, &TPendForm::Timer1Timer);
+    for (TStatusPanel* panneau : {m_ui->Panel2, m_ui->Panel3, m_ui->Panel4})
         connect(panneau, &TStatusPanel::mouseMoved, this, &TPendForm::FormMouseMove);
 }
 
@@ -136,175 +136,175 @@ void TPendForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        fermetureAcceptee_ = false;
+        m_fermetureAcceptee = false;
         FormActivate();
     }
 }
 
 void TPendForm::FormActivate()
 {
-    if (graine_)
-        partie_.Semer(*graine_);
+    if (m_graine)
+        m_partie.Semer(*m_graine);
     else
-        partie_.SemerHorloge();
-    RxGradientCaption1_->setFormCaption(VersQString(TitreDialogue()));
-    ui_->Panel2->setText(VersQString(pendu::TexteJusteInitial));
-    ui_->Panel3->setText(VersQString(pendu::TexteScoreInitial));
-    ui_->btnNouveauMot->setEnabled(false);
+        m_partie.SemerHorloge();
+    m_RxGradientCaption1->setFormCaption(VersQString(TitreDialogue()));
+    m_ui->Panel2->setText(VersQString(pendu::TexteJusteInitial));
+    m_ui->Panel3->setText(VersQString(pendu::TexteScoreInitial));
+    m_ui->btnNouveauMot->setEnabled(false);
     SlideBar1Change();
-    ui_->Label3->clear();
+    m_ui->Label3->clear();
     RouvrirChoixDeSerie();
-    CreerDossierSeries(dossierJoueur_);
-    ui_->FileListBox1->setUserDirectory(dossierJoueur_);
-    ui_->FileListBox1->setMask(QDir(dossierProgramme_).filePath(QStringLiteral("*.pdu")));
+    CreerDossierSeries(m_dossierJoueur);
+    m_ui->FileListBox1->setUserDirectory(m_dossierJoueur);
+    m_ui->FileListBox1->setMask(QDir(m_dossierProgramme).filePath(QStringLiteral("*.pdu")));
     m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::SlideBar1Change()
 {
-    const QStringList labels = ui_->SlideBar1->Labels();
-    const int index = ui_->SlideBar1->Position() - 1;
-    ui_->Panel4->setText(QLatin1Char(' ') + labels.value(index));
+    const QStringList labels = m_ui->SlideBar1->Labels();
+    const int index = m_ui->SlideBar1->Position() - 1;
+    m_ui->Panel4->setText(QLatin1Char(' ') + labels.value(index));
     m_lecteurs->DecrirePourLecteurs();
-    if (ui_->btnNouveauMot->isEnabled())
+    if (m_ui->btnNouveauMot->isEnabled())
         btnNouveauMotClick();
 }
 
 void TPendForm::btnNouvelleSerieClick()
 {
-    ui_->btnNouveauMot->setEnabled(false);
+    m_ui->btnNouveauMot->setEnabled(false);
     RouvrirChoixDeSerie();
-    ui_->btnNouvelleSerie->setEnabled(false);
-    ui_->FileListBox1->setFocus();
+    m_ui->btnNouvelleSerie->setEnabled(false);
+    m_ui->FileListBox1->setFocus();
     m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::RouvrirChoixDeSerie()
 {
     // Nothing selected, so that choosing the same series again reloads it.
-    ui_->FileListBox1->setCurrentRow(-1);
-    ui_->MovPanel1->show();
+    m_ui->FileListBox1->setCurrentRow(-1);
+    m_ui->MovPanel1->show();
 }
 
 void TPendForm::FileListBox1Click()
 {
-    const QString nom = ui_->FileListBox1->FileName();
+    const QString nom = m_ui->FileListBox1->FileName();
     if (nom.isEmpty())
         return;
-    const QString chemin = QDir::toNativeSeparators(ui_->FileListBox1->FilePath());
-    if (const auto message = listBox1_.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()))) {
-        plateforme_->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
+    const QString chemin = QDir::toNativeSeparators(m_ui->FileListBox1->FilePath());
+    if (const auto message = m_listBox1.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()))) {
+        m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;
     }
-    ui_->Label2->setText(QString::fromStdString(pendu::NomSerie(nom.toStdString())));
-    ui_->MovPanel1->hide();
-    choixDeSerie_ = true;
+    m_ui->Label2->setText(QString::fromStdString(pendu::NomSerie(nom.toStdString())));
+    m_ui->MovPanel1->hide();
+    m_choixDeSerie = true;
     btnNouveauMotClick();
-    choixDeSerie_ = false;
+    m_choixDeSerie = false;
 }
 
 void TPendForm::btnNouveauMotClick()
 {
-    if (partie_.TirerMot(listBox1_, ui_->SlideBar1->Position()) == pendu::Tirage::SerieEpuisee) {
-        plateforme_->MessageBox(this, Plateforme::TypeMessage::Avertissement,
+    if (m_partie.TirerMot(m_listBox1, m_ui->SlideBar1->Position()) == pendu::Tirage::SerieEpuisee) {
+        m_plateforme->MessageBox(this, Plateforme::TypeMessage::Avertissement,
                                 VersQString(pendu::TextePlusDeMots));
-        ui_->btnNouveauMot->setEnabled(false);
-        if (choixDeSerie_) {
+        m_ui->btnNouveauMot->setEnabled(false);
+        if (m_choixDeSerie) {
             // No game could start from the chosen series: let the player choose another one.
             RouvrirChoixDeSerie();
-            ui_->FileListBox1->setFocus();
+            m_ui->FileListBox1->setFocus();
         }
         m_lecteurs->DecrirePourLecteurs();
         return;
     }
     CacheShapes();
-    ui_->edtLettre->clear();
-    ui_->edtLettre->setEnabled(true);
-    ui_->edtLettre->setFocus();
-    ui_->edtMot->setText(VersQString(partie_.MotAffiche));
-    ui_->btnNouveauMot->setEnabled(false);
-    ui_->btnNouvelleSerie->setEnabled(false);
+    m_ui->edtLettre->clear();
+    m_ui->edtLettre->setEnabled(true);
+    m_ui->edtLettre->setFocus();
+    m_ui->edtMot->setText(VersQString(m_partie.MotAffiche));
+    m_ui->btnNouveauMot->setEnabled(false);
+    m_ui->btnNouvelleSerie->setEnabled(false);
     m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::CacheShapes()
 {
-    potence_->CacheShapes();
+    m_potence->CacheShapes();
 }
 
 void TPendForm::BConfClick()
 {
-    const std::optional<pendu::Texte> lettre = DepuisQString(ui_->edtLettre->text());
+    const std::optional<pendu::Texte> lettre = DepuisQString(m_ui->edtLettre->text());
     if (!lettre || lettre->size() != 1)
         return;
-    const pendu::Proposition p = partie_.Proposer(pendu::Majuscule(static_cast<unsigned char>(lettre->front())));
+    const pendu::Proposition p = m_partie.Proposer(pendu::Majuscule(static_cast<unsigned char>(lettre->front())));
     using Issue = pendu::Proposition::Issue;
     if (p.issue == Issue::Refusee) {
-        plateforme_->Beep();
-        ui_->edtLettre->clear();
+        m_plateforme->Beep();
+        m_ui->edtLettre->clear();
         return;
     }
     for (int i = 0; i < p.bips; ++i)
-        plateforme_->Beep();
+        m_plateforme->Beep();
     if (p.issue == Issue::DejaEssayee) {
-        ui_->Label3->setText(VersQString(pendu::TexteDejaEssayee));
-        if (!Timer1_->isActive())
-            Timer1_->start();
+        m_ui->Label3->setText(VersQString(pendu::TexteDejaEssayee));
+        if (!m_Timer1->isActive())
+            m_Timer1->start();
         m_lecteurs->DecrirePourLecteurs();
         return;
     }
-    ui_->edtMot->setText(VersQString(partie_.MotAffiche));
-    ui_->edtLettre->clear();
+    m_ui->edtMot->setText(VersQString(m_partie.MotAffiche));
+    m_ui->edtLettre->clear();
     for (const int forme : p.formes)
-        potence_->Montrer(forme);
+        m_potence->Montrer(forme);
     m_lecteurs->DecrirePourLecteurs();
     if (p.issue == Issue::Perdue || p.issue == Issue::Gagnee)
         FinDePartie(p.message);
-    if (ui_->edtLettre->isEnabled())
-        ui_->edtLettre->setFocus();
+    if (m_ui->edtLettre->isEnabled())
+        m_ui->edtLettre->setFocus();
 }
 
 void TPendForm::FinDePartie(const pendu::Texte& message)
 {
-    plateforme_->MessageBox(this, Plateforme::TypeMessage::Information, VersQString(message));
-    ui_->btnNouveauMot->setEnabled(true);
-    ui_->btnNouvelleSerie->setEnabled(true);
-    commune_.CompterMotJoue();
+    m_plateforme->MessageBox(this, Plateforme::TypeMessage::Information, VersQString(message));
+    m_ui->btnNouveauMot->setEnabled(true);
+    m_ui->btnNouvelleSerie->setEnabled(true);
+    m_commune.CompterMotJoue();
     EcrirePanneaux();
-    ui_->edtLettre->setEnabled(false);
-    ui_->edtMot->clear();
+    m_ui->edtLettre->setEnabled(false);
+    m_ui->edtMot->clear();
     m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::EcrirePanneaux()
 {
-    ui_->Panel2->setText(VersQString(commune_.TexteJustes()));
-    ui_->Panel3->setText(VersQString(commune_.TexteScore()));
+    m_ui->Panel2->setText(VersQString(m_commune.TexteJustes()));
+    m_ui->Panel3->setText(VersQString(m_commune.TexteScore()));
 }
 
 void TPendForm::edtLettreChange()
 {
-    ui_->BConf->setEnabled(!ui_->edtLettre->text().isEmpty());
+    m_ui->BConf->setEnabled(!m_ui->edtLettre->text().isEmpty());
 }
 
 void TPendForm::edtLettreEnter()
 {
-    EclairerLettre(*ui_->edtLettre, true);
+    EclairerLettre(*m_ui->edtLettre, true);
 }
 
 void TPendForm::edtLettreExit()
 {
-    EclairerLettre(*ui_->edtLettre, false);
+    EclairerLettre(*m_ui->edtLettre, false);
 }
 
 bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 {
     switch (FiltrerToucheLettre(*touche)) {
     case ToucheLettre::Refuser:
-        plateforme_->Beep();
+        m_plateforme->Beep();
         return true;
     case ToucheLettre::Confirmer:
-        if (!ui_->BConf->isEnabled())
+        if (!m_ui->BConf->isEnabled())
             return false;
         BConfClick();
         return true;
@@ -316,28 +316,28 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 
 void TPendForm::Timer1Timer()
 {
-    ui_->Label3->clear();
-    ui_->edtLettre->clear();
-    Timer1_->stop();
-    if (ui_->edtLettre->isEnabled())
-        ui_->edtLettre->setFocus();
+    m_ui->Label3->clear();
+    m_ui->edtLettre->clear();
+    m_Timer1->stop();
+    if (m_ui->edtLettre->isEnabled())
+        m_ui->edtLettre->setFocus();
     m_lecteurs->DecrirePourLecteurs();
 }
 
 bool TPendForm::FormCloseQuery()
 {
-    if (plateforme_->MessageBox(this, Plateforme::TypeMessage::Confirmation,
+    if (m_plateforme->MessageBox(this, Plateforme::TypeMessage::Confirmation,
                                 QStringLiteral("Voulez-vous vraiment quitter le jeu"))
         == Plateforme::Reponse::Oui)
         return true;
-    if (ui_->edtLettre->isEnabled())
-        ui_->edtLettre->setFocus();
+    if (m_ui->edtLettre->isEnabled())
+        m_ui->edtLettre->setFocus();
     return false;
 }
 
 void TPendForm::FormClose()
 {
-    ui_->edtLettre->setEnabled(false);
+    m_ui->edtLettre->setEnabled(false);
     QCoreApplication::quit();
 }
 
@@ -348,12 +348,12 @@ void TPendForm::reject()
 
 void TPendForm::closeEvent(QCloseEvent* event)
 {
-    if (!fermetureAcceptee_) {
+    if (!m_fermetureAcceptee) {
         if (!FormCloseQuery()) {
             event->ignore();
             return;
         }
-        fermetureAcceptee_ = true;
+        m_fermetureAcceptee = true;
         FormClose();
     }
     event->accept();
@@ -380,8 +380,8 @@ void TPendForm::keyPressEvent(QKeyEvent* event)
 bool TPendForm::focusNextPrevChild(bool suivant)
 {
     // The picker is not a tab stop, but Tab from it goes into its list.
-    if (suivant && focusWidget() == ui_->MovPanel1 && ui_->FileListBox1->isEnabled()) {
-        ui_->FileListBox1->setFocus(Qt::TabFocusReason);
+    if (suivant && focusWidget() == m_ui->MovPanel1 && m_ui->FileListBox1->isEnabled()) {
+        m_ui->FileListBox1->setFocus(Qt::TabFocusReason);
         return true;
     }
     return QDialog::focusNextPrevChild(suivant);
@@ -389,43 +389,43 @@ bool TPendForm::focusNextPrevChild(bool suivant)
 
 void TPendForm::FormMouseMove()
 {
-    QFont police = ui_->Label4->font();
+    QFont police = m_ui->Label4->font();
     if (police.bold()) {
         police.setBold(false);
         police.setUnderline(true);
-        ui_->Label4->setFont(police);
+        m_ui->Label4->setFont(police);
     }
 }
 
 void TPendForm::Label4MouseMove()
 {
-    QFont police = ui_->Label4->font();
+    QFont police = m_ui->Label4->font();
     if (!police.bold()) {
         police.setBold(true);
         police.setUnderline(true);
-        ui_->Label4->setFont(police);
+        m_ui->Label4->setFont(police);
     }
 }
 
 void TPendForm::Label4Click()
 {
-    plateforme_->Ouvrir(QUrl(QStringLiteral(PENDU_SITE_URL)));
+    m_plateforme->Ouvrir(QUrl(QStringLiteral(PENDU_SITE_URL)));
 }
 
 void TPendForm::Button1Click()
 {
-    plateforme_->Ouvrir(QUrl::fromLocalFile(QDir(dossierProgramme_).filePath(QStringLiteral("GibettoDoc.htm"))));
+    m_plateforme->Ouvrir(QUrl::fromLocalFile(QDir(m_dossierProgramme).filePath(QStringLiteral("GibettoDoc.htm"))));
 }
 
 bool TPendForm::eventFilter(QObject* objet, QEvent* event)
 {
-    if (objet == ui_->edtLettre) {
+    if (objet == m_ui->edtLettre) {
         switch (event->type()) {
         case QEvent::KeyPress:
             return edtLettreKeyPress(static_cast<QKeyEvent*>(event));
         case QEvent::EnabledChange:
             // A disabled box has no focus, whether or not the window was active to hear it leave.
-            if (!ui_->edtLettre->isEnabled())
+            if (!m_ui->edtLettre->isEnabled())
                 edtLettreExit();
             break;
         case QEvent::FocusIn:
@@ -442,17 +442,17 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
         default:
             break;
         }
-    } else if (objet == ui_->Label4) {
+    } else if (objet == m_ui->Label4) {
         if (event->type() == QEvent::MouseMove) {
             Label4MouseMove();
             return true;  // the surface beneath must not take it back
         }
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto* souris = static_cast<QMouseEvent*>(event);
-            if (souris->button() == Qt::LeftButton && ui_->Label4->rect().contains(souris->position().toPoint()))
+            if (souris->button() == Qt::LeftButton && m_ui->Label4->rect().contains(souris->position().toPoint()))
                 Label4Click();
         }
-    } else if (objet == ui_->Client && event->type() == QEvent::MouseMove) {
+    } else if (objet == m_ui->Client && event->type() == QEvent::MouseMove) {
         FormMouseMove();
     }
     return QDialog::eventFilter(objet, event);

@@ -40,10 +40,10 @@ public:
     // A fixed seed for the word draw instead of the clock (screenshots, tests).
     void setGraine(std::optional<std::uint32_t> graine);
 
-    const pendu::Commune& Totaux() const { return commune_; }
-    const pendu::Partie& PartieEnCours() const { return partie_; }
-    const pendu::ListeMots& ListBox1() const { return listBox1_; }
-    Potence& Dessin() const { return *potence_; }
+    const pendu::Commune& Totaux() const { return m_commune; }
+    const pendu::Partie& PartieEnCours() const { return m_partie; }
+    const pendu::ListeMots& ListBox1() const { return m_listBox1; }
+    Potence& Dessin() const { return *m_potence; }
 
 public slots:
     void FileListBox1Click();
@@ -83,21 +83,21 @@ private:
     void EcrirePanneaux();
     void FinDePartie(const pendu::Texte& message);
 
-    std::unique_ptr<Plateforme> plateformePropre_;
-    Plateforme* plateforme_;
-    std::unique_ptr<Ui::TPendForm> ui_;
-    std::unique_ptr<Potence> potence_;
+    std::unique_ptr<Plateforme> m_plateformePropre;
+    Plateforme* m_plateforme;
+    std::unique_ptr<Ui::TPendForm> m_ui;
+    std::unique_ptr<Potence> m_potence;
     std::unique_ptr<DescriptionsLecteurs> m_lecteurs;
-    TGradientCaption* RxGradientCaption1_ = nullptr;
-    QTimer* Timer1_ = nullptr;
+    TGradientCaption* m_RxGradientCaption1 = nullptr;
+    QTimer* m_Timer1 = nullptr;
 
-    pendu::Commune commune_;
-    pendu::Partie partie_{commune_};
-    pendu::ListeMots listBox1_;
+    pendu::Commune m_commune;
+    pendu::Partie m_partie{m_commune};
+    pendu::ListeMots m_listBox1;
 
-    QString dossierProgramme_;
-    QString dossierJoueur_;
-    std::optional<std::uint32_t> graine_;
-    bool choixDeSerie_ = false;     // the draw runs right after a series was chosen in the picker
-    bool fermetureAcceptee_ = false;
+    QString m_dossierProgramme;
+    QString m_dossierJoueur;
+    std::optional<std::uint32_t> m_graine;
+    bool m_choixDeSerie = false;     // the draw runs right after a series was chosen in the picker
+    bool m_fermetureAcceptee = false;
 };

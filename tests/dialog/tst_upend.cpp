@@ -115,7 +115,7 @@ private:
     template <typename T>
     T* controle(const char* nom) const
     {
-        T* c = dlg_->findChild<T*>(QString::fromLatin1(nom));
+        T* c = m_dlg->findChild<T*>(QString::fromLatin1(nom));
         if (!c)
             qFatal("control %s not found", nom);
         return c;
@@ -128,7 +128,7 @@ private:
     TMovPanel* choix() const { return controle<TMovPanel>("MovPanel1"); }
     TFileListBox* fichiers() const { return controle<TFileListBox>("FileListBox1"); }
     QTimer* minuteur() const { return controle<QTimer>("Timer1"); }
-    const pendu::Partie& partie() const { return dlg_->PartieEnCours(); }
+    const pendu::Partie& partie() const { return m_dlg->PartieEnCours(); }
 
     void ecrireSerie(const QString& nom, const QByteArray& octets) const;
     bool ouvrir();
@@ -145,10 +145,10 @@ private:
     QSet<int> formesVisibles() const;
     QList<QRect> rectanglesDeTexte() const;
 
-    std::unique_ptr<QTemporaryDir> dossier_;
-    std::unique_ptr<QTemporaryDir> joueur_;
-    std::unique_ptr<FaussePlateforme> plateforme_;
-    std::unique_ptr<TPendForm> dlg_;
+    std::unique_ptr<QTemporaryDir> m_dossier;
+    std::unique_ptr<QTemporaryDir> m_joueur;
+    std::unique_ptr<FaussePlateforme> m_plateforme;
+    std::unique_ptr<TPendForm> m_dlg;
 };
 
 void TestUpend::initTestCase()
@@ -159,11 +159,11 @@ void TestUpend::initTestCase()
 
 void TestUpend::init()
 {
-    dossier_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dossier_->isValid());
-    joueur_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(joueur_->isValid());
-    plateforme_ = std::make_unique<FaussePlateforme>();
+    m_dossier = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dossier->isValid());
+    m_joueur = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_joueur->isValid());
+    m_plateforme = std::make_unique<FaussePlateforme>();
     ecrireSerie(QStringLiteral("Chat.pdu"), "chat\r\n");
     ecrireSerie(QStringLiteral("Z.pdu"), "z");
     ecrireSerie(QStringLiteral("Deux.pdu"), "chat\r\nchien\r\n");
@@ -172,30 +172,30 @@ void TestUpend::init()
 
 void TestUpend::cleanup()
 {
-    dlg_.reset();
-    plateforme_.reset();
-    dossier_.reset();
-    joueur_.reset();
+    m_dlg.reset();
+    m_plateforme.reset();
+    m_dossier.reset();
+    m_joueur.reset();
 }
 
 void TestUpend::ecrireSerie(const QString& nom, const QByteArray& octets) const
 {
-    QFile f(dossier_->filePath(nom));
+    QFile f(m_dossier->filePath(nom));
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(octets), octets.size());
 }
 
 bool TestUpend::ouvrir()
 {
-    dlg_ = std::make_unique<TPendForm>(*plateforme_);
-    dlg_->setDossierProgramme(dossier_->path());
-    dlg_->setDossierJoueur(joueur_->path());
-    dlg_->setGraine(2024);
-    dlg_->show();
-    if (!QTest::qWaitForWindowExposed(dlg_.get()))
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
+    m_dlg->setDossierProgramme(m_dossier->path());
+    m_dlg->setDossierJoueur(m_joueur->path());
+    m_dlg->setGraine(2024);
+    m_dlg->show();
+    if (!QTest::qWaitForWindowExposed(m_dlg.get()))
         return false;
-    dlg_->activateWindow();
-    return QTest::qWaitForWindowActive(dlg_.get());
+    m_dlg->activateWindow();
+    return QTest::qWaitForWindowActive(m_dlg.get());
 }
 
 bool TestUpend::choisirSerie(const QString& nom)
@@ -223,15 +223,15 @@ bool TestUpend::gagner()
         if (!partie().LettresJouees[static_cast<unsigned char>(octet) - 32])
             proposer(VersQString(std::string_view(&octet, 1)));
     }
-    return !partie().EnCours() && plateforme_->boites.size() > 0
-        && plateforme_->boites.back().texte == QStringLiteral("BRAVO !");
+    return !partie().EnCours() && m_plateforme->boites.size() > 0
+        && m_plateforme->boites.back().texte == QStringLiteral("BRAVO !");
 }
 
 QSet<int> TestUpend::formesVisibles() const
 {
     QSet<int> visibles;
     for (int n = 1; n <= 15; ++n)
-        if (dlg_->Dessin().Shape(n)->isVisible())
+        if (m_dlg->Dessin().Shape(n)->isVisible())
             visibles.insert(n);
     return visibles;
 }
@@ -246,7 +246,7 @@ QList<QRect> TestUpend::rectanglesDeTexte() const
                             "RxGradientCaption1"}) {
         const QWidget* w = controle<QWidget>(nom);
         if (w->isVisible())
-            rects << QRect(w->mapTo(dlg_.get(), QPoint(0, 0)), w->size());
+            rects << QRect(w->mapTo(m_dlg.get(), QPoint(0, 0)), w->size());
     }
     return rects;
 }
@@ -275,7 +275,7 @@ void TestUpend::imagesDeReference()
         QCOMPARE(partie().NbErreurs, 3);
         taper(QStringLiteral("r"));
     }
-    const QImage obtenue = dlg_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage obtenue = m_dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(obtenue.size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
 
     const QString source = qEnvironmentVariable("PENDU_SOURCE_DIR", QStringLiteral(PENDU_SOURCE_DIR));
@@ -321,13 +321,13 @@ void TestUpend::imagesDeReference()
 
 void TestUpend::etatALaCreationPuisALActivation()
 {
-    dlg_ = std::make_unique<TPendForm>(*plateforme_);
-    dlg_->setDossierProgramme(dossier_->path());
-    QCOMPARE(dlg_->windowTitle(), QStringLiteral("Jeu du pendu"));
-    QVERIFY(dlg_->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(!dlg_->windowIcon().isNull());
-    QCOMPARE(dlg_->minimumSize(), dlg_->maximumSize());
-    QCOMPARE(dlg_->size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
+    m_dlg->setDossierProgramme(m_dossier->path());
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Jeu du pendu"));
+    QVERIFY(m_dlg->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!m_dlg->windowIcon().isNull());
+    QCOMPARE(m_dlg->minimumSize(), m_dlg->maximumSize());
+    QCOMPARE(m_dlg->size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
     const auto* barre = controle<TGradientCaption>("RxGradientCaption1");
     QCOMPARE(barre->FormCaption(), QStringLiteral("PendForm"));
     QCOMPARE(label("Label3")->text(), QStringLiteral("Label3"));
@@ -342,17 +342,17 @@ void TestUpend::etatALaCreationPuisALActivation()
     QCOMPARE(lettre()->maxLength(), 1);
     QVERIFY(!minuteur()->isActive());
     QCOMPARE(minuteur()->interval(), 2500);
-    QCOMPARE(dlg_->ListBox1().Count(), 0);
+    QCOMPARE(m_dlg->ListBox1().Count(), 0);
     QCOMPARE(glissiere()->Position(), 1);
-    QVERIFY(choix()->isVisibleTo(dlg_.get()));
+    QVERIFY(choix()->isVisibleTo(m_dlg.get()));
 
     // Activation points the list at the program's folder, whatever the current folder is.
     QTemporaryDir ailleurs;
     const QString courant = QDir::currentPath();
     QDir::setCurrent(ailleurs.path());
-    dlg_->show();
+    m_dlg->show();
     QDir::setCurrent(courant);
-    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
     QCOMPARE(barre->FormCaption(), VersQString(TitreDialogue()));
     QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste : "));
     QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : "));
@@ -365,7 +365,7 @@ void TestUpend::etatALaCreationPuisALActivation()
     QCOMPARE(noms, QStringList({"Chat.pdu", "Deux.pdu", "Z.pdu"}));
     QVERIFY(fichiers()->selectedItems().isEmpty());
     QCOMPARE(formesVisibles(), QSet<int>{1});
-    QCOMPARE(dlg_->focusWidget(), choix());
+    QCOMPARE(m_dlg->focusWidget(), choix());
 }
 
 void TestUpend::controlesALeurPlace_data()
@@ -402,7 +402,7 @@ void TestUpend::controlesALeurPlace()
 {
     QFETCH(QString, parent);
     QFETCH(QRect, place);
-    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
     const QWidget* client = controle<QWidget>("Client");
     QCOMPARE(client->geometry(), QRect(0, TGradientCaption::HauteurBarre(), 629, 356));
     const QWidget* w = controle<QWidget>(QTest::currentDataTag());
@@ -433,7 +433,7 @@ void TestUpend::policesDesControles()
     QFETCH(int, pixels);
     QFETCH(bool, gras);
     QFETCH(bool, souligne);
-    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
     const QWidget* w = controle<QWidget>(QTest::currentDataTag());
     const QFontInfo police(w->font());
     QCOMPARE(police.family(), famille);
@@ -444,7 +444,7 @@ void TestUpend::policesDesControles()
 
 void TestUpend::ordreDeTabulation()
 {
-    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
     QStringList ordre;
     QWidget* w = lettre();
     do {
@@ -458,7 +458,7 @@ void TestUpend::ordreDeTabulation()
 
 void TestUpend::empilement()
 {
-    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
     // From the bottom up: the drawing beneath everything, the series picker above everything.
     QStringList ordre;
     for (const QObject* enfant : controle<QWidget>("Client")->children())
@@ -497,19 +497,19 @@ void TestUpend::gagnerPuisPerdreAvecUneNouvelleSerie()
 
     // While "BRAVO !" is open the score is counted but not the game, and the panels are not written.
     bool vuPendantBoite = false;
-    plateforme_->pendantBoite = [&](const FaussePlateforme::Boite&) {
+    m_plateforme->pendantBoite = [&](const FaussePlateforme::Boite&) {
         vuPendantBoite = true;
-        QCOMPARE(dlg_->Totaux().NbMotsTrouves, 1);
-        QCOMPARE(dlg_->Totaux().NbMotsJoues, 0);
+        QCOMPARE(m_dlg->Totaux().NbMotsTrouves, 1);
+        QCOMPARE(m_dlg->Totaux().NbMotsJoues, 0);
         QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste : "));
         QCOMPARE(mot()->text(), QStringLiteral("CHAT"));
     };
     proposer(QStringLiteral("t"));
     QVERIFY(vuPendantBoite);
-    plateforme_->pendantBoite = nullptr;
-    QCOMPARE(plateforme_->boites.size(), 1);
-    QCOMPARE(plateforme_->boites[0].type, Type::Information);
-    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("BRAVO !"));
+    m_plateforme->pendantBoite = nullptr;
+    QCOMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Information);
+    QCOMPARE(m_plateforme->boites[0].texte, QStringLiteral("BRAVO !"));
     // 4 letters won at level 1 after 1 miss: 8 + 14 - 1.
     QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 1/1"));
     QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : 21"));
@@ -525,12 +525,12 @@ void TestUpend::gagnerPuisPerdreAvecUneNouvelleSerie()
     QCOMPARE(formesVisibles(), QSet<int>{1});
     for (int i = 0; i < 14; ++i)
         proposer(kMisses.mid(i, 1));
-    QCOMPARE(plateforme_->boites.size(), 2);
-    QCOMPARE(plateforme_->boites[1].texte, QStringLiteral("Perdu ! C'était : Z"));
+    QCOMPARE(m_plateforme->boites.size(), 2);
+    QCOMPARE(m_plateforme->boites[1].texte, QStringLiteral("Perdu ! C'était : Z"));
     // A 1-letter word lost at level 1 costs 1 point.
     QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 1/2"));
     QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : 20"));
-    QCOMPARE(plateforme_->bips, 0);
+    QCOMPARE(m_plateforme->bips, 0);
 }
 
 void TestUpend::perdreAvecLesFormesDuNiveau_data()
@@ -553,16 +553,16 @@ void TestUpend::perdreAvecLesFormesDuNiveau()
 
     QSet<int> attendues{1};
     for (int erreur = 0; erreur < parErreur.size(); ++erreur) {
-        QVERIFY(plateforme_->boites.isEmpty());
+        QVERIFY(m_plateforme->boites.isEmpty());
         proposer(kMisses.mid(erreur, 1));
         for (const int forme : parErreur[erreur])
             attendues.insert(forme);
         QCOMPARE(formesVisibles(), attendues);
     }
     QCOMPARE(attendues.size(), 15);
-    QCOMPARE(plateforme_->boites.size(), 1);
-    QCOMPARE(plateforme_->boites[0].type, Type::Information);
-    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Perdu ! C'était : Z"));
+    QCOMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Information);
+    QCOMPARE(m_plateforme->boites[0].texte, QStringLiteral("Perdu ! C'était : Z"));
     QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 0/1"));
     QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : 0"));
     QCOMPARE(mot()->text(), QString());
@@ -571,8 +571,8 @@ void TestUpend::perdreAvecLesFormesDuNiveau()
 
     // The next word hides the figure again.
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
-    QCOMPARE(plateforme_->boites.size(), 2);
-    QCOMPARE(plateforme_->boites[1].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QCOMPARE(m_plateforme->boites.size(), 2);
+    QCOMPARE(m_plateforme->boites[1].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
 }
 
 void TestUpend::lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur()
@@ -585,10 +585,10 @@ void TestUpend::lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur()
     const QSet<int> formes = formesVisibles();
 
     for (const QString& deja : {QStringLiteral("z"), QStringLiteral("c")}) {
-        const int bips = plateforme_->bips;
+        const int bips = m_plateforme->bips;
         QTest::keyClick(lettre(), Qt::Key_Backspace);
         proposer(deja);
-        QCOMPARE(plateforme_->bips, bips + 1);
+        QCOMPARE(m_plateforme->bips, bips + 1);
         QCOMPARE(label("Label3")->text(), QStringLiteral("Lettre déjà essayée !"));
         QCOMPARE(partie().NbErreurs, 1);
         QCOMPARE(formesVisibles(), formes);
@@ -601,7 +601,7 @@ void TestUpend::lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur()
     QTest::qWait(100);
     entree();
     QVERIFY(minuteur()->remainingTime() <= restant - 50);
-    QCOMPARE(plateforme_->boites.size(), 0);
+    QCOMPARE(m_plateforme->boites.size(), 0);
 
     // A character typed while the notice shows goes away with it.
     QTest::keyClick(lettre(), Qt::Key_Backspace);
@@ -623,10 +623,10 @@ void TestUpend::entreeSansLettreNeConfirmeRien()
     entree();
     // Nor does it press any other button: the dialog has no default button.
     QTest::qWait(300);
-    QCOMPARE(plateforme_->boites.size(), 0);
-    QCOMPARE(plateforme_->ouvertures.size(), 0);
-    QVERIFY(dlg_->isVisible());
-    QCOMPARE(plateforme_->bips, 0);
+    QCOMPARE(m_plateforme->boites.size(), 0);
+    QCOMPARE(m_plateforme->ouvertures.size(), 0);
+    QVERIFY(m_dlg->isVisible());
+    QCOMPARE(m_plateforme->bips, 0);
     QCOMPARE(partie().NbErreurs, 0);
     for (const bool drapeau : partie().LettresJouees)
         QVERIFY(!drapeau);
@@ -639,16 +639,16 @@ void TestUpend::entreeAppuieSeulementLeBoutonQuiALeFocus()
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
     QVERIFY(gagner());
-    for (const QPushButton* b : dlg_->findChildren<QPushButton*>())
+    for (const QPushButton* b : m_dlg->findChildren<QPushButton*>())
         QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
     mot()->setFocus();
     QTest::keyClick(mot(), Qt::Key_Return);
     QVERIFY(!partie().EnCours());
-    QCOMPARE(plateforme_->ouvertures.size(), 0);
+    QCOMPARE(m_plateforme->ouvertures.size(), 0);
 
     bouton("Button1")->setFocus();
     QTest::keyClick(bouton("Button1"), Qt::Key_Return);
-    QCOMPARE(plateforme_->ouvertures.size(), 1);
+    QCOMPARE(m_plateforme->ouvertures.size(), 1);
     bouton("btnNouveauMot")->setFocus();
     QTest::keyClick(bouton("btnNouveauMot"), Qt::Key_Enter);
     QVERIFY(partie().EnCours());
@@ -689,7 +689,7 @@ void TestUpend::touchesDeLaBoiteLettre()
     QTest::sendKeyEvent(QTest::Click, lettre(), static_cast<Qt::Key>(cle), texte,
                         static_cast<Qt::KeyboardModifiers>(mods));
     QCOMPARE(lettre()->text(), dansLaBoite);
-    QCOMPARE(plateforme_->bips, bips);
+    QCOMPARE(m_plateforme->bips, bips);
     QCOMPARE(bouton("BConf")->isEnabled(), !dansLaBoite.isEmpty());
 
     // The box keeps its one character.
@@ -755,9 +755,9 @@ void TestUpend::toucheDeControleNeConfirmeNiNeFerme()
     cible->setFocus();
     QTest::sendKeyEvent(QTest::Click, cible, static_cast<Qt::Key>(cle), texte, static_cast<Qt::KeyboardModifiers>(mods));
     QTest::qWait(300);  // longer than a button's press animation
-    QCOMPARE(plateforme_->bips, bips);
-    QCOMPARE(plateforme_->boites.size(), 0);
-    QVERIFY(dlg_->isVisible());
+    QCOMPARE(m_plateforme->bips, bips);
+    QCOMPARE(m_plateforme->boites.size(), 0);
+    QVERIFY(m_dlg->isVisible());
     QCOMPARE(lettre()->text(), QStringLiteral("Z"));
     QVERIFY(bouton("BConf")->isEnabled());
     QCOMPARE(partie().NbErreurs, 0);
@@ -788,17 +788,17 @@ void TestUpend::boiteLettreJauneApresFermerPuisNon()
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
     QWidget boite;
-    plateforme_->pendantBoite = [&](const FaussePlateforme::Boite&) {
+    m_plateforme->pendantBoite = [&](const FaussePlateforme::Boite&) {
         boite.show();
         boite.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&boite));
     };
     QTest::mouseClick(bouton("BitBtn1"), Qt::LeftButton);
-    QCOMPARE(plateforme_->boites.size(), 1);
-    QCOMPARE(plateforme_->boites[0].type, Type::Confirmation);
+    QCOMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Confirmation);
     boite.hide();
-    dlg_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dlg_.get()));
+    m_dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
     QCOMPARE(QApplication::focusWidget(), lettre());
     QCOMPARE(lettre()->palette().color(QPalette::Base), QColor(255, 255, 204));
 }
@@ -830,13 +830,13 @@ void TestUpend::glissiereDeNiveau()
     QVERIFY(lettre()->isEnabled());
     if (entreDeuxParties) {
         QVERIFY(partie().MotATrouver != avant);
-        QCOMPARE(dlg_->Totaux().Niveau, position);
-        QCOMPARE(dlg_->ListBox1().Count(), 0);
+        QCOMPARE(m_dlg->Totaux().Niveau, position);
+        QCOMPARE(m_dlg->ListBox1().Count(), 0);
     } else {
         // The running game keeps the level read at its draw.
         QCOMPARE(partie().MotATrouver, avant);
-        QCOMPARE(dlg_->Totaux().Niveau, 1);
-        QCOMPARE(dlg_->ListBox1().Count(), 1);
+        QCOMPARE(m_dlg->Totaux().Niveau, 1);
+        QCOMPARE(m_dlg->ListBox1().Count(), 1);
         proposer(QStringLiteral("z"));
         QCOMPARE(formesVisibles(), QSet<int>({1, 2}));
     }
@@ -851,12 +851,12 @@ void TestUpend::serieEpuiseeDesactiveNouveauMot()
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
     QVERIFY(partie().EnCours());
     QVERIFY(gagner());
-    QCOMPARE(plateforme_->boites.size(), 2);
+    QCOMPARE(m_plateforme->boites.size(), 2);
 
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
-    QCOMPARE(plateforme_->boites.size(), 3);
-    QCOMPARE(plateforme_->boites[2].type, Type::Avertissement);
-    QCOMPARE(plateforme_->boites[2].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QCOMPARE(m_plateforme->boites.size(), 3);
+    QCOMPARE(m_plateforme->boites[2].type, Type::Avertissement);
+    QCOMPARE(m_plateforme->boites[2].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
     QVERIFY(!bouton("btnNouveauMot")->isEnabled());
     QVERIFY(bouton("btnNouvelleSerie")->isEnabled());
     QVERIFY(!lettre()->isEnabled());
@@ -869,9 +869,9 @@ void TestUpend::serieSansAucunMotRameneLeChoix()
     ecrireSerie(QStringLiteral("Vide.pdu"), "   \r\n\r\n  ");
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Vide.pdu")));
-    QCOMPARE(plateforme_->boites.size(), 1);
-    QCOMPARE(plateforme_->boites[0].type, Type::Avertissement);
-    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QCOMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Avertissement);
+    QCOMPARE(m_plateforme->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
     QVERIFY(!partie().EnCours());
     QVERIFY(!lettre()->isEnabled());
     // Without the picker back the player would have nothing left to start a game with.
@@ -910,8 +910,8 @@ void TestUpend::seulsLesMotsQueLeChampMontreEntierSontJoues()
 
     QVERIFY(gagner());
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
-    QCOMPARE(plateforme_->boites.size(), 2);
-    QCOMPARE(plateforme_->boites[1].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QCOMPARE(m_plateforme->boites.size(), 2);
+    QCOMPARE(m_plateforme->boites[1].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
     QVERIFY(!partie().EnCours());
 }
 
@@ -931,7 +931,7 @@ void TestUpend::serieIllisibleLaisseToutCommeAvant()
     QFETCH(bool, dossier);
     QFETCH(QString, nom);
     QFETCH(QString, nomAffiche);
-    const QString chemin = dossier_->filePath(nom);
+    const QString chemin = m_dossier->filePath(nom);
     ecrireSerie(nom, "mot");
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
@@ -942,11 +942,11 @@ void TestUpend::serieIllisibleLaisseToutCommeAvant()
         QVERIFY(QDir().mkdir(chemin));
 
     QVERIFY(choisirSerie(nom));
-    QCOMPARE(plateforme_->boites.size(), 2);
-    QCOMPARE(plateforme_->boites[1].type, Type::Erreur);
-    QCOMPARE(plateforme_->boites[1].texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
-                                               .arg(QDir::toNativeSeparators(dossier_->filePath(nomAffiche))));
-    QCOMPARE(dlg_->ListBox1().Count(), 1);
+    QCOMPARE(m_plateforme->boites.size(), 2);
+    QCOMPARE(m_plateforme->boites[1].type, Type::Erreur);
+    QCOMPARE(m_plateforme->boites[1].texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
+                                               .arg(QDir::toNativeSeparators(m_dossier->filePath(nomAffiche))));
+    QCOMPARE(m_dlg->ListBox1().Count(), 1);
     QCOMPARE(label("Label2")->text(), QStringLiteral("Deux"));
     QVERIFY(choix()->isVisible());
     QVERIFY(!partie().EnCours());
@@ -960,7 +960,7 @@ void TestUpend::serieIllisibleLaisseToutCommeAvant()
 void TestUpend::seriesDuJoueurListeesEtJoueesAvecCellesDuJeu()
 {
     const auto ecrireJoueur = [this](const char* nom, const QByteArray& octets) {
-        QFile f(joueur_->filePath(QString::fromUtf8(nom)));
+        QFile f(m_joueur->filePath(QString::fromUtf8(nom)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(octets), octets.size());
     };
@@ -985,13 +985,13 @@ void TestUpend::seriesDuJoueurListeesEtJoueesAvecCellesDuJeu()
 
     // A player's file that went away is reported with its own path.
     QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
-    QVERIFY(QFile::remove(joueur_->filePath(QStringLiteral("Oiseaux.pdu"))));
-    const qsizetype boites = plateforme_->boites.size();
+    QVERIFY(QFile::remove(m_joueur->filePath(QStringLiteral("Oiseaux.pdu"))));
+    const qsizetype boites = m_plateforme->boites.size();
     QVERIFY(choisirSerie(QStringLiteral("Oiseaux.pdu")));
-    QCOMPARE(plateforme_->boites.size(), boites + 1);
-    QCOMPARE(plateforme_->boites.back().type, Type::Erreur);
-    QCOMPARE(plateforme_->boites.back().texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
-                                                   .arg(QDir::toNativeSeparators(joueur_->filePath(QStringLiteral("Oiseaux.pdu")))));
+    QCOMPARE(m_plateforme->boites.size(), boites + 1);
+    QCOMPARE(m_plateforme->boites.back().type, Type::Erreur);
+    QCOMPARE(m_plateforme->boites.back().texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
+                                                   .arg(QDir::toNativeSeparators(m_joueur->filePath(QStringLiteral("Oiseaux.pdu")))));
 }
 
 void TestUpend::dossierDuJoueurCreeALActivation()
@@ -999,14 +999,14 @@ void TestUpend::dossierDuJoueurCreeALActivation()
     QTemporaryDir donnees;
     const QByteArray avant = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(donnees.path()));
-    dlg_ = std::make_unique<TPendForm>(*plateforme_);
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
     qputenv("XDG_DATA_HOME", avant);
-    dlg_->setDossierProgramme(dossier_->path());
+    m_dlg->setDossierProgramme(m_dossier->path());
     const QString series = donnees.filePath(QStringLiteral("jeu-du-pendu/series"));
-    QCOMPARE(dlg_->DossierJoueur(), series);
+    QCOMPARE(m_dlg->DossierJoueur(), series);
     QVERIFY(!QFileInfo::exists(series));
-    dlg_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
     const QFileInfo cree(series);
     QVERIFY(cree.isDir());
     QCOMPARE(cree.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
@@ -1019,9 +1019,9 @@ void TestUpend::dossierDuJoueurCreeALActivation()
     serie.close();
     QVERIFY(QFile::setPermissions(series, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
                                              | QFile::WriteUser | QFile::ExeUser | QFile::ReadOther | QFile::ExeOther));
-    dlg_->hide();
-    dlg_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dlg_.get()));
+    m_dlg->hide();
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
     QVERIFY(!fichiers()->findItems(QStringLiteral("Oiseaux.pdu"), Qt::MatchExactly).isEmpty());
     QVERIFY(QFileInfo(series).permissions().testFlag(QFile::ReadOther));
 }
@@ -1030,15 +1030,15 @@ void TestUpend::memeSerieChoisieDeNouveauEstRechargee()
 {
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
-    QCOMPARE(dlg_->ListBox1().Count(), 1);
+    QCOMPARE(m_dlg->ListBox1().Count(), 1);
     QVERIFY(gagner());
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
-    QCOMPARE(dlg_->ListBox1().Count(), 0);
+    QCOMPARE(m_dlg->ListBox1().Count(), 0);
     QVERIFY(gagner());
     QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
     QVERIFY(partie().EnCours());
-    QCOMPARE(dlg_->ListBox1().Count(), 1);
+    QCOMPARE(m_dlg->ListBox1().Count(), 1);
 }
 
 void TestUpend::nomDeSerieMontreTelQuel()
@@ -1056,7 +1056,7 @@ void TestUpend::choixAuClavierChargeLePremierFichierAtteint()
 {
     QVERIFY(ouvrir());
     // The picker has the focus first; Tab goes into its list.
-    QTest::keyClick(dlg_.get(), Qt::Key_Tab);
+    QTest::keyClick(m_dlg.get(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), fichiers());
     QTest::keyClick(fichiers(), Qt::Key_Down);
     QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
@@ -1081,21 +1081,21 @@ void TestUpend::serieVideChoisieAuClavierNAvertitQuUneFois()
     // "0" sorts first, "zz" last.
     ecrireSerie(versLaFin ? QStringLiteral("zz.pdu") : QStringLiteral("0.pdu"), "\r\n");
     QVERIFY(ouvrir());
-    QTest::keyClick(dlg_.get(), Qt::Key_Tab);
+    QTest::keyClick(m_dlg.get(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), fichiers());
     // The focus frame on the entry at the other end, nothing chosen yet.
     fichiers()->setCurrentRow(versLaFin ? 0 : fichiers()->count() - 1, QItemSelectionModel::NoUpdate);
     QVERIFY(fichiers()->selectedItems().isEmpty());
     QTest::keyClick(fichiers(), touche);
-    QCOMPARE(plateforme_->boites.size(), 1);
-    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
+    QCOMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
     QVERIFY(!partie().EnCours());
     QVERIFY(choix()->isVisible());
     // Nothing stays chosen: the player picks another series.
     QVERIFY(fichiers()->selectedItems().isEmpty());
     QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
     QVERIFY(partie().EnCours());
-    QCOMPARE(plateforme_->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites.size(), 1);
 }
 
 void TestUpend::clicDroitNeChoisitAucuneSerie()
@@ -1134,30 +1134,30 @@ void TestUpend::fermetureDemandeConfirmation()
     const auto demander = [&] {
         switch (maniere) {
         case 0: QTest::mouseClick(bouton("BitBtn1"), Qt::LeftButton); break;
-        case 1: QTest::keyClick(dlg_.get(), Qt::Key_F, Qt::AltModifier); break;
+        case 1: QTest::keyClick(m_dlg.get(), Qt::Key_F, Qt::AltModifier); break;
         case 3: emit controle<TGradientCaption>("RxGradientCaption1")->closeRequested(); break;
-        default: dlg_->close(); break;
+        default: m_dlg->close(); break;
         }
     };
 
-    plateforme_->reponses = {Reponse::Non};
+    m_plateforme->reponses = {Reponse::Non};
     demander();
     // An accelerator presses its button for a moment before the click.
-    QTRY_COMPARE(plateforme_->boites.size(), 1);
-    QCOMPARE(plateforme_->boites[0].type, Type::Confirmation);
-    QCOMPARE(plateforme_->boites[0].texte, QStringLiteral("Voulez-vous vraiment quitter le jeu"));
-    QVERIFY(dlg_->isVisible());
+    QTRY_COMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Confirmation);
+    QCOMPARE(m_plateforme->boites[0].texte, QStringLiteral("Voulez-vous vraiment quitter le jeu"));
+    QVERIFY(m_dlg->isVisible());
     QVERIFY(partie().EnCours());
     QCOMPARE(mot()->text(), QStringLiteral("••A•"));
     QVERIFY(lettre()->isEnabled());
     QCOMPARE(QApplication::focusWidget(), lettre());
 
-    plateforme_->reponses = {Reponse::Oui};
+    m_plateforme->reponses = {Reponse::Oui};
     demander();
-    QTRY_COMPARE(plateforme_->boites.size(), 2);
-    QVERIFY(!dlg_->isVisible());
+    QTRY_COMPARE(m_plateforme->boites.size(), 2);
+    QVERIFY(!m_dlg->isVisible());
     QVERIFY(!lettre()->isEnabled());
-    QCOMPARE(dlg_->result(), int(QDialog::Rejected));
+    QCOMPARE(m_dlg->result(), int(QDialog::Rejected));
 }
 
 void TestUpend::accelerateursSeulementSiBoutonActif()
@@ -1166,21 +1166,21 @@ void TestUpend::accelerateursSeulementSiBoutonActif()
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
     // During a game Alt+M and Alt+S do nothing: their buttons are disabled.
     const pendu::Texte enJeu = partie().MotATrouver;
-    QTest::keyClick(dlg_.get(), Qt::Key_M, Qt::AltModifier);
-    QTest::keyClick(dlg_.get(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(m_dlg.get(), Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(m_dlg.get(), Qt::Key_S, Qt::AltModifier);
     QTest::qWait(300);  // longer than a button's press animation
     QCOMPARE(partie().MotATrouver, enJeu);
     QVERIFY(!choix()->isVisible());
 
     QVERIFY(gagner());
-    QTest::keyClick(dlg_.get(), Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(m_dlg.get(), Qt::Key_M, Qt::AltModifier);
     QTRY_VERIFY(partie().EnCours());
     QVERIFY(partie().MotATrouver != enJeu);
     QVERIFY(gagner());
-    QTest::keyClick(dlg_.get(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(m_dlg.get(), Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY(choix()->isVisible());
-    QTest::keyClick(dlg_.get(), Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(plateforme_->ouvertures.size(), 1);
+    QTest::keyClick(m_dlg.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(m_plateforme->ouvertures.size(), 1);
 }
 
 void TestUpend::aideEtLienOuvrentLeursAdresses()
@@ -1188,16 +1188,16 @@ void TestUpend::aideEtLienOuvrentLeursAdresses()
     QVERIFY(ouvrir());
     QTest::mouseClick(bouton("Button1"), Qt::LeftButton);
     QTest::mouseClick(label("Label4"), Qt::LeftButton);
-    QCOMPARE(plateforme_->ouvertures.size(), 2);
-    QCOMPARE(plateforme_->ouvertures[0], QUrl::fromLocalFile(dossier_->filePath(QStringLiteral("GibettoDoc.htm"))));
-    const QUrl site = plateforme_->ouvertures[1];
+    QCOMPARE(m_plateforme->ouvertures.size(), 2);
+    QCOMPARE(m_plateforme->ouvertures[0], QUrl::fromLocalFile(m_dossier->filePath(QStringLiteral("GibettoDoc.htm"))));
+    const QUrl site = m_plateforme->ouvertures[1];
     QVERIFY(site.isValid() && !site.isLocalFile());
     QVERIFY2(site.query().split(QLatin1Char('&')).contains(QStringLiteral("o=gibetto14")), qPrintable(site.toString()));
     // The help button works through the strip that the series picker leaves visible.
     QVERIFY(choix()->isVisible());
     const QWidget* aide = bouton("Button1");
-    QCOMPARE(dlg_->childAt(aide->mapTo(dlg_.get(), QPoint(25, 30))), aide);
-    QVERIFY(dlg_->childAt(aide->mapTo(dlg_.get(), QPoint(25, 5))) != aide);
+    QCOMPARE(m_dlg->childAt(aide->mapTo(m_dlg.get(), QPoint(25, 30))), aide);
+    QVERIFY(m_dlg->childAt(aide->mapTo(m_dlg.get(), QPoint(25, 5))) != aide);
 }
 
 void TestUpend::lienEnGrasSousLaSouris()
@@ -1234,9 +1234,9 @@ void TestUpend::lecteurDEcranLitLeMotEtLaPotence()
         return a ? a->text(QAccessible::Name) : QString();
     };
     QCOMPARE(nom(mot()), QStringLiteral("Mot à trouver : lettre cachée, lettre cachée, espace, lettre cachée, I, lettre cachée"));
-    QCOMPARE(nom(dlg_->Dessin().Shape(1)), QStringLiteral("Potence : 3 erreurs sur 10"));
+    QCOMPARE(nom(m_dlg->Dessin().Shape(1)), QStringLiteral("Potence : 3 erreurs sur 10"));
     // No control is left for a screen reader to guess.
-    for (QWidget* w : dlg_->findChildren<QWidget*>()) {
+    for (QWidget* w : m_dlg->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
@@ -1291,7 +1291,7 @@ void Appuyer(QAccessibleInterface* a)
 void TestUpend::lecteurDEcranJoueUnePartieEntiere()
 {
     QVERIFY(ouvrir());
-    QAccessibleInterface* fenetre = QAccessible::queryAccessibleInterface(dlg_.get());
+    QAccessibleInterface* fenetre = QAccessible::queryAccessibleInterface(m_dlg.get());
     QVERIFY(fenetre);
 
     // The level, through the slider's value.
@@ -1347,21 +1347,21 @@ void TestUpend::lecteurDEcranJoueUnePartieEntiere()
             break;
         proposer(rate);
     }
-    QVERIFY(plateforme_->boites.back().texte.startsWith(QStringLiteral("Perdu !")));
+    QVERIFY(m_plateforme->boites.back().texte.startsWith(QStringLiteral("Perdu !")));
     QCOMPARE(Texte(motLu), QStringLiteral("aucun mot en jeu"));
     QCOMPARE(niveau->valueInterface()->currentValue().toInt(), 3);
 
     // Leaving through the caption's close box asks first, as a click on it does.
-    QAccessibleInterface* barre = QAccessible::queryAccessibleInterface(dlg_->findChild<TGradientCaption*>());
+    QAccessibleInterface* barre = QAccessible::queryAccessibleInterface(m_dlg->findChild<TGradientCaption*>());
     QAccessibleInterface* fermer = Trouver(barre, QAccessible::Button, QStringLiteral("Fermer"));
     QVERIFY(fermer);
     QVERIFY(fenetre->indexOfChild(barre) >= 0);
     QCOMPARE(fermer->parent()->object(), barre->object());
-    const qsizetype avant = plateforme_->boites.size();
+    const qsizetype avant = m_plateforme->boites.size();
     Appuyer(fermer);
-    QTRY_COMPARE(plateforme_->boites.size(), avant + 1);
-    QCOMPARE(plateforme_->boites.back().type, Type::Confirmation);
-    QVERIFY(dlg_->isVisible());  // answered no
+    QTRY_COMPARE(m_plateforme->boites.size(), avant + 1);
+    QCOMPARE(m_plateforme->boites.back().type, Type::Confirmation);
+    QVERIFY(m_dlg->isVisible());  // answered no
 }
 
 QTEST_MAIN(TestUpend)
