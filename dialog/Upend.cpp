@@ -1,8 +1,5 @@
 #include "Upend.h"
 
-#include <algorithm>
-
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +11,7 @@
 #include <QUrl>
 
 #include "Apparence.h"
-#include "Bevel.h"
 #include "Brouillage.h"
-#include "ChampMot.h"
 #include "DescriptionsLecteurs.h"
 #include "DossierJoueur.h"
 #include "FileListBox.h"
@@ -25,7 +20,6 @@
 #include "MovPanel.h"
 #include "Plateforme.h"
 #include "Potence.h"
-#include "Shape.h"
 #include "SlideBar.h"
 #include "StatusPanel.h"
 #include "Texte8.h"
