@@ -72,7 +72,8 @@ TPendForm::TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme,
     m_ui->SlideBar1->setLabels({QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"), QStringLiteral("Niveau 3")});
     // Created last so that it can put the drawing beneath every control of the form.
     m_potence = std::make_unique<Potence>(m_ui->Client);
-    m_lecteurs = std::make_unique<DescriptionsLecteurs>(*this, *m_ui, *m_RxGradientCaption1, *m_potence, m_commune, m_partie);
+    m_lecteurs = std::make_unique<DescriptionsLecteurs>(*this, *m_ui, *m_RxGradientCaption1, *m_potence,
+                                                        m_commune, m_partie);
 
     m_Timer1 = new QTimer(this);
     m_Timer1->setObjectName(QStringLiteral("Timer1"));
