@@ -351,26 +351,26 @@ Texte CheminAffiche(const std::filesystem::path& chemin) {
 
 }  // namespace
 
-int ListeMots::Count() const { return count_; }
+int ListeMots::Count() const { return m_nombre; }
 
 void ListeMots::Verifier(int index) const {
-    if (index < 0 || index >= count_) throw std::out_of_range("ListeMots: index hors limites");
+    if (index < 0 || index >= m_nombre) throw std::out_of_range("ListeMots: index hors limites");
 }
 
 Texte ListeMots::Item(int index) const { return Texte(Vue(index)); }
 
 std::string_view ListeMots::Vue(int index) const {
     Verifier(index);
-    const Plage& e = plages_[Trouver(index)];
-    return {texte_.get() + e.debut, e.longueur};
+    const Plage& e = m_plages[Trouver(index)];
+    return {m_texte.get() + e.debut, e.longueur};
 }
 
 void ListeMots::Delete(int index) {
     Verifier(index);
     const std::size_t pos = Trouver(index);
-    vivants_[pos / kEntreesParMot] &= ~(std::uint64_t{1} << (pos % kEntreesParMot));
-    for (std::size_t i = pos / kEntreesParMot + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
-    --count_;
+    m_vivants[pos / kEntreesParMot] &= ~(std::uint64_t{1} << (pos % kEntreesParMot));
+    for (std::size_t i = pos / kEntreesParMot + 1; i < m_arbre.size(); i += i & (~i + 1)) --m_arbre[i];
+    --m_nombre;
 }
 
 void ListeMots::Assign(std::vector<Texte> entrees) {
@@ -402,25 +402,25 @@ void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]
         const std::size_t parent = i + (i & (~i + 1));
         if (parent <= blocs) arbre[parent] += arbre[i];
     }
-    texte_ = std::move(texte);
-    plages_ = std::move(plages);
-    vivants_ = std::move(vivants);
-    arbre_ = std::move(arbre);
-    count_ = static_cast<int>(nombre);
+    m_texte = std::move(texte);
+    m_plages = std::move(plages);
+    m_vivants = std::move(vivants);
+    m_arbre = std::move(arbre);
+    m_nombre = static_cast<int>(nombre);
 }
 
 // The position of the (index + 1)-th live entry: the tree gives its block, the block's bits the rest.
 std::size_t ListeMots::Trouver(int index) const {
-    const std::size_t blocs = arbre_.size() - 1;
+    const std::size_t blocs = m_arbre.size() - 1;
     std::size_t bloc = 0;
     int reste = index + 1;
     for (std::size_t pas = std::bit_floor(blocs); pas > 0; pas >>= 1) {
-        if (bloc + pas <= blocs && arbre_[bloc + pas] < reste) {
+        if (bloc + pas <= blocs && m_arbre[bloc + pas] < reste) {
             bloc += pas;
-            reste -= arbre_[bloc];
+            reste -= m_arbre[bloc];
         }
     }
-    std::uint64_t bits = vivants_[bloc];
+    std::uint64_t bits = m_vivants[bloc];
     for (; reste > 1; --reste) bits &= bits - 1;
     return bloc * kEntreesParMot + static_cast<std::size_t>(std::countr_zero(bits));
 }

@@ -41,11 +41,11 @@ private:
         std::uint32_t debut;
         std::uint32_t longueur;
     };
-    std::unique_ptr<char[]> texte_;
-    std::unique_ptr<Plage[]> plages_;
-    std::vector<std::uint64_t> vivants_;  // bit i % 64 of word i / 64: entry i is live
-    std::vector<int> arbre_;              // 1-based Fenwick tree of live entries per block
-    int count_ = 0;
+    std::unique_ptr<char[]> m_texte;
+    std::unique_ptr<Plage[]> m_plages;
+    std::vector<std::uint64_t> m_vivants;  // bit i % 64 of word i / 64: entry i is live
+    std::vector<int> m_arbre;              // 1-based Fenwick tree of live entries per block
+    int m_nombre = 0;
     void Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre);
     std::size_t Trouver(int index) const;
     void Verifier(int index) const;

@@ -67,7 +67,7 @@ public:
     // MotAffiche keeps the last state of the word after the game ends (the dialog empties its field).
     Proposition Proposer(unsigned char c);
 
-    bool EnCours() const { return enCours_; }
+    bool EnCours() const { return m_enCours; }
 
     Texte MotATrouver;
     Texte MotAffiche;
@@ -77,9 +77,9 @@ public:
     std::int32_t ValeurMot = 0;
 
 private:
-    Commune& commune_;
-    std::mt19937 alea_;
-    bool enCours_ = false;
+    Commune& m_commune;
+    std::mt19937 m_alea;
+    bool m_enCours = false;
 };
 
 }  // namespace pendu
