@@ -95,10 +95,10 @@ QString Erreurs(int n)
 // No more characters than the word field can show are spelled out: nobody listens past them.
 QString LectureMot(const pendu::Texte& mot)
 {
-    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::LongueurMaxMot));
+    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::kLongueurMaxMot));
     QStringList parties;
     for (const char octet : lus) {
-        if (octet == pendu::Puce)
+        if (octet == pendu::kPuce)
             parties << QStringLiteral("lettre cachée");
         else if (octet == ' ')
             parties << QStringLiteral("espace");
@@ -287,8 +287,8 @@ void TPendForm::FormActivate()
     else
         partie_.SemerHorloge();
     RxGradientCaption1_->setFormCaption(VersQString(TitreDialogue()));
-    ui_->Panel2->setText(VersQString(pendu::TexteJusteInitial));
-    ui_->Panel3->setText(VersQString(pendu::TexteScoreInitial));
+    ui_->Panel2->setText(VersQString(pendu::kTexteJusteInitial));
+    ui_->Panel3->setText(VersQString(pendu::kTexteScoreInitial));
     ui_->btnNouveauMot->setEnabled(false);
     SlideBar1Change();
     ui_->MovPanel1->show();
@@ -342,7 +342,7 @@ void TPendForm::btnNouveauMotClick()
 {
     if (partie_.TirerMot(listBox1_, ui_->SlideBar1->Position()) == pendu::Tirage::SerieEpuisee) {
         plateforme_->MessageBox(this, Plateforme::TypeMessage::Avertissement,
-                                VersQString(pendu::TextePlusDeMots));
+                                VersQString(pendu::kTextePlusDeMots));
         ui_->btnNouveauMot->setEnabled(false);
         if (choixDeSerie_) {
             // No game could start from the chosen series: let the player choose another one.
@@ -383,7 +383,7 @@ void TPendForm::BConfClick()
     for (int i = 0; i < p.bips; ++i)
         plateforme_->Beep();
     if (p.issue == Issue::DejaEssayee) {
-        ui_->Label3->setText(VersQString(pendu::TexteDejaEssayee));
+        ui_->Label3->setText(VersQString(pendu::kTexteDejaEssayee));
         if (!Timer1_->isActive())
             Timer1_->start();
         DecrirePourLecteurs();

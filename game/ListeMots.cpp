@@ -17,7 +17,7 @@
 
 namespace pendu {
 
-static_assert(TailleMaxSerie <= UINT32_MAX, "entry offsets are 32-bit");
+static_assert(kTailleMaxSerie <= UINT32_MAX, "entry offsets are 32-bit");
 
 namespace {
 
@@ -170,7 +170,7 @@ struct PlageTexte {
 
 // The playable lines of s (up to its first NUL), as (start, length) pairs: DecouperLignes then
 // EntreeJouable, judged from the block masks so that a series costs one pass. Only a line ending in a
-// blank, holding a byte from 0x7F to 0x9D or longer than LongueurMaxMot is looked at again byte by
+// blank, holding a byte from 0x7F to 0x9D or longer than kLongueurMaxMot is looked at again byte by
 // byte. borne: at least as many as the playable lines.
 template <class P>
 Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
@@ -188,7 +188,7 @@ Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
     const auto retenir = [&](std::size_t fin, bool douteuse) __attribute__((always_inline)) {
         const std::size_t longueur = fin - debut;
         // longueur - 1 wraps for an empty line, which s[fin - 1] must not read.
-        if (douteuse || longueur - 1 >= LongueurMaxMot || s[fin - 1] == ' ') [[unlikely]] {
+        if (douteuse || longueur - 1 >= kLongueurMaxMot || s[fin - 1] == ' ') [[unlikely]] {
             if (longueur == 0 || !EntreeJouable(s.substr(debut, longueur))) return;
         }
         if (sortie == limite) [[unlikely]] {
@@ -311,14 +311,14 @@ struct Tampon {
 
 enum class Lecture { Lu, TropGros, Impossible };
 
-// The whole content of a regular file of at most TailleMaxSerie bytes.
+// The whole content of a regular file of at most kTailleMaxSerie bytes.
 Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
     // Only a regular file: a FIFO or a device could block the game or never end.
     std::error_code erreur;
     if (!std::filesystem::is_regular_file(chemin, erreur)) return Lecture::Impossible;
     const std::uintmax_t annoncee = std::filesystem::file_size(chemin, erreur);
     if (erreur) return Lecture::Impossible;
-    if (annoncee > TailleMaxSerie) return Lecture::TropGros;
+    if (annoncee > kTailleMaxSerie) return Lecture::TropGros;
     std::ifstream fichier;
     fichier.rdbuf()->pubsetbuf(nullptr, 0);  // straight into the buffer below
     fichier.open(chemin, std::ios::binary);
@@ -329,8 +329,8 @@ Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
     t = {std::make_unique_for_overwrite<char[]>(capacite), 0};
     for (;;) {
         if (t.taille == capacite) {
-            if (capacite > TailleMaxSerie) return Lecture::TropGros;
-            capacite = std::min(capacite * 2, TailleMaxSerie + 1);
+            if (capacite > kTailleMaxSerie) return Lecture::TropGros;
+            capacite = std::min(capacite * 2, kTailleMaxSerie + 1);
             auto plus = std::make_unique_for_overwrite<char[]>(capacite);
             std::memcpy(plus.get(), t.octets.get(), t.taille);
             t.octets = std::move(plus);
@@ -451,7 +451,7 @@ bool EntreeJouable(std::string_view entree) {
         if (!Tapable(static_cast<unsigned char>(c))) return false;
         longueur += 1 + blancEnAttente;
         blancEnAttente = false;
-        if (longueur > LongueurMaxMot) return false;
+        if (longueur > kLongueurMaxMot) return false;
     }
     return longueur != 0;
 }
@@ -460,7 +460,7 @@ Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
     return "Impossible d'ouvrir le fichier " + CheminAffiche(chemin) + ".";
 }
 
-static_assert(TailleMaxSerie == std::size_t{64} << 20, "the message below names the limit");
+static_assert(kTailleMaxSerie == std::size_t{64} << 20, "the message below names the limit");
 
 Texte MessageTropGros(const std::filesystem::path& chemin) {
     return "Le fichier " + CheminAffiche(chemin) +

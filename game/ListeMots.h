@@ -23,7 +23,7 @@ public:
     void Clear();
 
     // Replaces every entry by the playable ones of the file (DecouperSerie, then EntreeJouable), read
-    // whole. Only a regular file of at most TailleMaxSerie bytes is read. On failure the list is left
+    // whole. Only a regular file of at most kTailleMaxSerie bytes is read. On failure the list is left
     // as it was and the result is the message to show: MessageTropGros for a larger file, else
     // MessageOuvertureImpossible. Entries that can never be played are set aside here once, so that
     // no draw has to wade through them.
@@ -51,18 +51,18 @@ private:
     void Verifier(int index) const;
 };
 
-inline constexpr std::size_t TailleMaxSerie = std::size_t{64} << 20;
+inline constexpr std::size_t kTailleMaxSerie = std::size_t{64} << 20;
 
 // The displayed-word field, 347 px wide in Courier New 29 px bold (17.4 px a character), shows 19
 // characters whole: a longer word could never be seen in full, so no such entry is played.
-inline constexpr std::size_t LongueurMaxMot = 19;
+inline constexpr std::size_t kLongueurMaxMot = 19;
 
 // Whether the draw can play this entry: once upper-cased and cleaned of blanks (NettoyerEspaces) it
-// holds 1 to LongueurMaxMot characters, each of them one the letter box can hold (Tapable).
+// holds 1 to kLongueurMaxMot characters, each of them one the letter box can hold (Tapable).
 bool EntreeJouable(std::string_view entree);
 
 // Texts of the errors that LoadFromFile gives for this path: a file that cannot be read, and one
-// over TailleMaxSerie bytes.
+// over kTailleMaxSerie bytes.
 Texte MessageOuvertureImpossible(const std::filesystem::path& chemin);
 Texte MessageTropGros(const std::filesystem::path& chemin);
 

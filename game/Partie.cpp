@@ -77,7 +77,7 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
     m_commune.Niveau = std::clamp(niveau, 1, kNiveauMax);
     LongueurMot = static_cast<std::int32_t>(std::min<std::size_t>(MotATrouver.size(), INT32_MAX));
     ValeurMot = Saturer(std::int64_t{LongueurMot} * 2);
-    MotAffiche.assign(MotATrouver.size(), Puce);
+    MotAffiche.assign(MotATrouver.size(), kPuce);
     m_enCours = true;
     return Tirage::MotTire;
 }
@@ -110,12 +110,12 @@ Proposition Partie::Proposer(unsigned char c) {
     if (NbErreurs >= max) {
         m_commune.ScorePerdu(ValeurMot / 2, m_commune.Niveau);
         p.issue = Proposition::Issue::Perdue;
-        p.message = Texte(TextePerdu) + MotATrouver;
+        p.message = Texte(kTextePerdu) + MotATrouver;
         m_enCours = false;
     } else if (MotAffiche == MotATrouver) {
         m_commune.ScoreGagne(Saturer(std::int64_t{ValeurMot} + max - NbErreurs), m_commune.Niveau);
         p.issue = Proposition::Issue::Gagnee;
-        p.message = Texte(TexteBravo);
+        p.message = Texte(kTexteBravo);
         m_enCours = false;
     } else {
         p.issue = Proposition::Issue::EnCours;

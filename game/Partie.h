@@ -22,10 +22,10 @@ inline constexpr int kNombreFormes = 15;        // the gallows drawing's shapes,
 std::int32_t ErreursMax(std::int32_t niveau);
 std::span<const int> FormesPourErreur(std::int32_t niveau, std::int32_t nbErreurs);
 
-inline constexpr std::string_view TextePlusDeMots = "Il n'y a plus de mots dans cette s\xE9rie !";
-inline constexpr std::string_view TexteDejaEssayee = "Lettre d\xE9j\xE0 essay\xE9" "e !";
-inline constexpr std::string_view TexteBravo = "BRAVO !";
-inline constexpr std::string_view TextePerdu = "Perdu ! C'\xE9tait : ";
+inline constexpr std::string_view kTextePlusDeMots = "Il n'y a plus de mots dans cette s\xE9rie !";
+inline constexpr std::string_view kTexteDejaEssayee = "Lettre d\xE9j\xE0 essay\xE9" "e !";
+inline constexpr std::string_view kTexteBravo = "BRAVO !";
+inline constexpr std::string_view kTextePerdu = "Perdu ! C'\xE9tait : ";
 
 enum class Tirage {
     MotTire,      // a game is running

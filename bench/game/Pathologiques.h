@@ -21,7 +21,7 @@ struct Cas {
 };
 
 inline std::vector<Cas> Tous() {
-    constexpr std::size_t kTaille = pendu::TailleMaxSerie;
+    constexpr std::size_t kTaille = pendu::kTailleMaxSerie;
     return {
         {"one line of 64 MiB", [] {
              std::string s(kTaille, 'a');

@@ -317,7 +317,7 @@ TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
 
 TEST_F(FichiersSerie, AFileOverTheSizeLimitIsReportedAsSuch) {
     const auto enorme = Ecrire("enorme.pdu", "mot\n");
-    std::filesystem::resize_file(enorme, TailleMaxSerie + 1);  // sparse: costs no disk
+    std::filesystem::resize_file(enorme, kTailleMaxSerie + 1);  // sparse: costs no disk
     ListeMots liste;
     liste.Assign({"A", "B"});
     const auto erreur = liste.LoadFromFile(enorme);
@@ -329,7 +329,7 @@ TEST_F(FichiersSerie, AFileOverTheSizeLimitIsReportedAsSuch) {
 
 TEST_F(FichiersSerie, AFileOfTheLargestSizeIsRead) {
     const auto chemin = Ecrire("limite.pdu", "mot\n");
-    std::filesystem::resize_file(chemin, TailleMaxSerie);  // the rest reads as NULs
+    std::filesystem::resize_file(chemin, kTailleMaxSerie);  // the rest reads as NULs
     ListeMots liste;
     EXPECT_EQ(liste.LoadFromFile(chemin), std::nullopt);
     EXPECT_EQ(Entrees(liste), Lignes{"mot"});
