@@ -238,7 +238,7 @@ void TPendForm::MettreEnForme()
     barre->setThumbStyle(TSlideBar::tsSquare1);
     barre->setFocusColor(kRouge);
     // The form gives the children of the panels from inside their sunken edge.
-    barre->move(barre->pos() + QPoint(TStatusPanel::LargeurBord, TStatusPanel::LargeurBord));
+    barre->move(barre->pos() + QPoint(TStatusPanel::kLargeurBord, TStatusPanel::kLargeurBord));
 
     TMovPanel* choix = ui_->MovPanel1;
     choix->setColor(kFondChoix);

@@ -56,7 +56,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), TFileListBox::HauteurLigne};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TFileListBox::kHauteurLigne};
     }
 };
 

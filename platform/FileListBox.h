@@ -29,7 +29,7 @@ public:
     void setShowGlyphs(bool glyphes);  // on by default
     bool ShowGlyphs() const;
 
-    static constexpr int HauteurLigne = 16;
+    static constexpr int kHauteurLigne = 16;
 
     // Sorted like a desktop file list: by the French collation, case and accents ignored first.
     static QStringList Trier(QStringList noms);

@@ -19,13 +19,13 @@ constexpr int kMargeFermeture = 3;     // around the close box
 const QString kPoints = QStringLiteral("...");
 
 // The classic raised button edge and face of the close box.
-constexpr QColor kFace = couleurs3d::BtnFace;
-constexpr QColor kLumiere = couleurs3d::BtnHighlight;
-constexpr QColor kOmbre = couleurs3d::BtnShadow;
-constexpr QColor kOmbreSombre = couleurs3d::DkShadow;
+constexpr QColor kFace = couleurs3d::kBtnFace;
+constexpr QColor kLumiere = couleurs3d::kBtnHighlight;
+constexpr QColor kOmbre = couleurs3d::kBtnShadow;
+constexpr QColor kOmbreSombre = couleurs3d::kDkShadow;
 constexpr QColor kCroix = couleurs::kNoir;
 // Desktops draw an inactive caption's text in a light grey.
-constexpr QColor kTexteInactif = couleurs3d::InactiveCaptionText;
+constexpr QColor kTexteInactif = couleurs3d::kInactiveCaptionText;
 
 int Melange(int de, int vers, int i, int n)
 {
