@@ -67,9 +67,9 @@ QAbstractButton* TGradientCaption::BoutonFermeture() const
     return m_boutonFermeture;
 }
 
-void TGradientCaption::setFormCaption(const QString& texte)
+void TGradientCaption::setFormCaption(const QString& text)
 {
-    m_texte = texte;
+    m_texte = text;
     m_texteLargeur = -1;
     update();
 }
@@ -79,9 +79,9 @@ QString TGradientCaption::FormCaption() const
     return m_texte;
 }
 
-void TGradientCaption::setStartColor(const QColor& couleur)
+void TGradientCaption::setStartColor(const QColor& color)
 {
-    m_debut = couleur;
+    m_debut = color;
     m_bandesZone = -1;
     update();
 }
