@@ -185,8 +185,8 @@ std::size_t DepuisUtf16EnPlace(char* octets, std::size_t n, bool grosBoutiste) {
 
 bool Tapable(unsigned char octet) {
     switch (octet) {
-        case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return false;
-        default: return octet >= 32;
+        case kPremierNonTapable: case 0x81: case 0x8D: case 0x8F: case 0x90: case kDernierNonTapable: return false;
+        default: return octet >= kPremierCodeTapable;
     }
 }
 

@@ -14,6 +14,9 @@ inline constexpr char kPuce = '\x95';       // hides a character not found yet
 inline constexpr char kSubstitut = '\x1A';  // stands for a character Windows-1252 lacks
 // The codes below it are control characters: no player can type them.
 inline constexpr unsigned char kPremierCodeTapable = 32;
+// Above it, every byte no key types (DEL and the five undefined bytes) lies in this range.
+inline constexpr unsigned char kPremierNonTapable = 0x7F;  // DEL
+inline constexpr unsigned char kDernierNonTapable = 0x9D;
 
 // Code point of a Windows-1252 byte (the five undefined bytes map to U+0081 ... like the C1 controls).
 char32_t VersUnicode(unsigned char octet);

@@ -30,7 +30,7 @@ constexpr std::size_t kTailleBloc = 64;
 struct Masques {
     std::uint64_t cr = 0, lf = 0, nul = 0;  // CR, LF, NUL
     // Only when the entries are judged (see DecouperJouables):
-    std::uint64_t douteux = 0;  // below 32, or 0x7F to 0x9D: where the bytes no key types lie
+    std::uint64_t douteux = 0;  // below kPremierCodeTapable, or kPremierNonTapable to kDernierNonTapable
 };
 
 #if defined(__SSE2__)
@@ -44,9 +44,9 @@ template <bool Juger>
     m.lf |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
     if constexpr (!Juger) m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
     if constexpr (Juger) {
-        const __m128i bas = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-        const __m128i decale = _mm_sub_epi8(v, _mm_set1_epi8('\x7F'));
-        const __m128i milieu = _mm_cmpeq_epi8(_mm_min_epu8(decale, _mm_set1_epi8(0x9D - 0x7F)), decale);
+        const __m128i bas = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(kPremierCodeTapable - 1)), v);
+        const __m128i decale = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(kPremierNonTapable)));
+        const __m128i milieu = _mm_cmpeq_epi8(_mm_min_epu8(decale, _mm_set1_epi8(kDernierNonTapable - kPremierNonTapable)), decale);
         m.douteux |= bits(_mm_or_si128(bas, milieu));
     }
 }
@@ -56,13 +56,14 @@ template <bool Juger>
 [[gnu::always_inline]] inline Masques LireBloc(const char* p) {
     Masques m;
 #if defined(__SSE2__)
+    static_assert(kTailleBloc == 4 * sizeof(__m128i));
     Lire16<Juger>(p, 0, m);
     Lire16<Juger>(p, 16, m);
     Lire16<Juger>(p, 32, m);
     Lire16<Juger>(p, 48, m);
     // A NUL is doubtful: only a block holding a doubtful byte besides its line ends can hold one.
     if (Juger && (m.douteux & ~(m.cr | m.lf)) != 0) {
-        for (int i = 0; i < 64; i += 16) {
+        for (std::size_t i = 0; i < kTailleBloc; i += sizeof(__m128i)) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             m.nul |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())))} << i;
         }
@@ -73,7 +74,7 @@ template <bool Juger>
         m.cr |= std::uint64_t{o == '\r'} << i;
         m.lf |= std::uint64_t{o == '\n'} << i;
         m.nul |= std::uint64_t{o == 0} << i;
-        m.douteux |= std::uint64_t{o < 32 || (o >= 0x7F && o <= 0x9D)} << i;
+        m.douteux |= std::uint64_t{o < kPremierCodeTapable || (o >= kPremierNonTapable && o <= kDernierNonTapable)} << i;
     }
 #endif
     return m;
@@ -170,7 +171,7 @@ struct PlageTexte {
 
 // The playable lines of s (up to its first NUL), as (start, length) pairs: DecouperLignes then
 // EntreeJouable, judged from the block masks so that a series costs one pass. Only a line ending in a
-// blank, holding a byte from 0x7F to 0x9D or longer than kLongueurMaxMot is looked at again byte by
+// blank, holding a byte from kPremierNonTapable to kDernierNonTapable or longer than kLongueurMaxMot is looked at again byte by
 // byte. borne: at least as many as the playable lines.
 template <class P>
 Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
@@ -207,7 +208,7 @@ Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
     std::size_t apresFin = 0;
     std::uint64_t retenueFin = 1;  // the content's start counts as one
     const auto apres = [](std::size_t base, std::uint64_t bits, std::size_t sinon) __attribute__((always_inline)) {
-        return bits != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
+        return bits != 0 ? base + kTailleBloc - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
     };
     ParcourirBlocs<true>(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t lfDeCrLf) {
         std::uint64_t octetsDeFin = m.cr | m.lf;
@@ -345,7 +346,7 @@ Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
 // A path as a game text: its UTF-8 turned into Windows-1252, '?' for what the message cannot show.
 Texte CheminAffiche(const std::filesystem::path& chemin) {
     Texte texte = DepuisUtf8(chemin.native());
-    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < kPremierCodeTapable; }, '?');
     return texte;
 }
 
