@@ -434,4 +434,4 @@ void TestFileListBox::dossierDuJoueurAbsentOuLeMeme()
 }
 
 QTEST_MAIN(TestFileListBox)
-#include "test_filelistbox.moc"
+#include "tst_filelistbox.moc"
