@@ -176,12 +176,9 @@ struct PlageTexte {
 template <class P>
 Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
     using Position = decltype(P::debut);
-    // Room for an entry of 8 bytes on average, grown when a series has shorter ones: allocating for
-    // the most entries the text could hold would reserve 8 times its size.
-    std::size_t capacite = std::min(borne, s.size() / 8 + 16);
-    Plages<P> plages{std::make_unique_for_overwrite<P[]>(capacite), 0};
+    // Room for the most entries the text could hold: only the pages written are ever committed.
+    Plages<P> plages{std::make_unique_for_overwrite<P[]>(borne), 0};
     P* sortie = plages.donnees.get();
-    P* limite = sortie + capacite;
     std::size_t debut = 0;
     // One past the last doubtful byte seen so far that is not a line end: a line holds one when this
     // lies beyond its start.
@@ -191,15 +188,6 @@ Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
         // longueur - 1 wraps for an empty line, which s[fin - 1] must not read.
         if (douteuse || longueur - 1 >= kLongueurMaxMot || s[fin - 1] == ' ') [[unlikely]] {
             if (longueur == 0 || !EntreeJouable(s.substr(debut, longueur))) return;
-        }
-        if (sortie == limite) [[unlikely]] {
-            const std::size_t n = capacite;
-            capacite = std::min(borne, capacite * 2);
-            auto plus = std::make_unique_for_overwrite<P[]>(capacite);
-            std::memcpy(plus.get(), plages.donnees.get(), n * sizeof(P));
-            plages.donnees = std::move(plus);
-            sortie = plages.donnees.get() + n;
-            limite = plages.donnees.get() + capacite;
         }
         *sortie++ = {static_cast<Position>(debut), static_cast<Position>(longueur)};
     };
