@@ -9,7 +9,7 @@
 
 TMovPanel::TMovPanel(QWidget* parent)
     : QWidget(parent)
-    , m_couleur(couleurs3d::BtnFace)
+    , m_couleur(couleurs3d::kBtnFace)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -86,7 +86,7 @@ void TMovPanel::paintEvent(QPaintEvent*)
         if (coupe == bvNone)
             return;
         const bool leve = coupe == bvRaised;
-        TBevel::Cadre3D(painter, r, leve ? BtnHighlight : BtnShadow, leve ? BtnShadow : BtnHighlight, m_bevelWidth);
+        TBevel::Cadre3D(painter, r, leve ? kBtnHighlight : kBtnShadow, leve ? kBtnShadow : kBtnHighlight, m_bevelWidth);
         r.adjust(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
     };
     biseau(m_bevelOuter);

@@ -104,7 +104,7 @@ TSlideBar::TSlideBar(QWidget* parent) : QWidget(parent)
 TSlideBar::~TSlideBar() = default;
 
 QColor TSlideBar::FocusColor() const { return m_focusColor; }
-void TSlideBar::setFocusColor(const QColor& couleur) { m_focusColor = couleur; }
+void TSlideBar::setFocusColor(const QColor& color) { m_focusColor = color; }
 bool TSlideBar::HandCursor() const { return m_handCursor; }
 void TSlideBar::setHandCursor(bool main) { m_handCursor = main; }
 QStringList TSlideBar::Labels() const { return m_labels; }
@@ -142,11 +142,11 @@ void TSlideBar::setStyle(TBarStyle style)
     FullRepaint();
 }
 
-void TSlideBar::setThickness(int epaisseur)
+void TSlideBar::setThickness(int thickness)
 {
-    if (epaisseur < kMinThickness || epaisseur > kMaxThickness)
+    if (thickness < kMinThickness || thickness > kMaxThickness)
         return;
-    m_thickness = epaisseur;
+    m_thickness = thickness;
     FullRepaint();
 }
 

@@ -25,7 +25,7 @@ public:
     ~TSlideBar() override;
 
     QColor FocusColor() const;
-    void setFocusColor(const QColor& couleur);
+    void setFocusColor(const QColor& color);
     bool HandCursor() const;
     void setHandCursor(bool main);
     QStringList Labels() const;
@@ -41,7 +41,7 @@ public:
     TBarStyle Style() const;
     void setStyle(TBarStyle style);
     int Thickness() const;
-    void setThickness(int epaisseur);  // 1 ... 5 only
+    void setThickness(int thickness);  // 1 ... 5 only
     TThumbStyle ThumbStyle() const;
     void setThumbStyle(TThumbStyle style);  // a value outside the enumeration is ignored
     bool Ticks() const;

@@ -38,10 +38,10 @@ QVariant TSlideBarAccessible::currentValue() const
     return Barre()->Position();
 }
 
-void TSlideBarAccessible::setCurrentValue(const QVariant& valeur)
+void TSlideBarAccessible::setCurrentValue(const QVariant& value)
 {
     bool nombre = false;
-    const double demande = valeur.toDouble(&nombre);
+    const double demande = value.toDouble(&nombre);
     if (!nombre || std::isnan(demande))
         return;
     TSlideBar* barre = Barre();

@@ -14,7 +14,7 @@ public:
     QString text(QAccessible::Text t) const override;
 
     QVariant currentValue() const override;
-    void setCurrentValue(const QVariant& valeur) override;  // moves the bar as the keyboard would
+    void setCurrentValue(const QVariant& value) override;  // moves the bar as the keyboard would
     QVariant maximumValue() const override;
     QVariant minimumValue() const override;
     QVariant minimumStepSize() const override;

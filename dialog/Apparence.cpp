@@ -97,7 +97,7 @@ void MettreEnForme(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre
     barre->setThumbStyle(TSlideBar::tsSquare1);
     barre->setFocusColor(kRouge);
     // The form gives the children of the panels from inside their sunken edge.
-    barre->move(barre->pos() + QPoint(TStatusPanel::LargeurBord, TStatusPanel::LargeurBord));
+    barre->move(barre->pos() + QPoint(TStatusPanel::kLargeurBord, TStatusPanel::kLargeurBord));
 
     TMovPanel* choix = ui.MovPanel1;
     for (QWidget* enfant : {static_cast<QWidget*>(ui.Label1), static_cast<QWidget*>(ui.FileListBox1)})

@@ -23,10 +23,10 @@ QString Erreurs(int n)
 // No more characters than the word field can show are spelled out: nobody listens past them.
 QString LectureMot(const pendu::Texte& mot)
 {
-    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::LongueurMaxMot));
+    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::kLongueurMaxMot));
     QStringList parties;
     for (const char octet : lus) {
-        if (octet == pendu::Puce)
+        if (octet == pendu::kPuce)
             parties << QStringLiteral("lettre cachée");
         else if (octet == ' ')
             parties << QStringLiteral("espace");

@@ -143,8 +143,8 @@ void TPendForm::FormActivate()
     else
         m_partie.SemerHorloge();
     m_RxGradientCaption1->setFormCaption(VersQString(TitreDialogue()));
-    m_ui->Panel2->setText(VersQString(pendu::TexteJusteInitial));
-    m_ui->Panel3->setText(VersQString(pendu::TexteScoreInitial));
+    m_ui->Panel2->setText(VersQString(pendu::kTexteJusteInitial));
+    m_ui->Panel3->setText(VersQString(pendu::kTexteScoreInitial));
     m_ui->btnNouveauMot->setEnabled(false);
     SlideBar1Change();
     m_ui->Label3->clear();
@@ -202,7 +202,7 @@ void TPendForm::btnNouveauMotClick()
 {
     if (m_partie.TirerMot(m_listBox1, m_ui->SlideBar1->Position()) == pendu::Tirage::SerieEpuisee) {
         m_plateforme->MessageBox(this, Plateforme::TypeMessage::Avertissement,
-                                VersQString(pendu::TextePlusDeMots));
+                                VersQString(pendu::kTextePlusDeMots));
         m_ui->btnNouveauMot->setEnabled(false);
         if (m_choixDeSerie) {
             // No game could start from the chosen series: let the player choose another one.
@@ -242,7 +242,7 @@ void TPendForm::BConfClick()
     for (int i = 0; i < p.bips; ++i)
         m_plateforme->Beep();
     if (p.issue == Issue::DejaEssayee) {
-        m_ui->Label3->setText(VersQString(pendu::TexteDejaEssayee));
+        m_ui->Label3->setText(VersQString(pendu::kTexteDejaEssayee));
         if (!m_Timer1->isActive())
             m_Timer1->start();
         m_lecteurs->DecrirePourLecteurs();

@@ -8,8 +8,8 @@
 
 namespace pendu {
 
-inline constexpr std::string_view TexteJusteInitial = " Juste : ";
-inline constexpr std::string_view TexteScoreInitial = " Score : ";
+inline constexpr std::string_view kTexteJusteInitial = " Juste : ";
+inline constexpr std::string_view kTexteScoreInitial = " Score : ";
 
 class Commune {
 public:

@@ -150,12 +150,12 @@ std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination) {
         char32_t c;
         const std::size_t longueur = LireUtf8(octets, i, c);
         if (longueur == 0) {
-            *sortie++ = Substitut;
+            *sortie++ = kSubstitut;
             ++i;
             continue;
         }
         const auto o = DepuisUnicode(c);
-        *sortie++ = o ? static_cast<char>(*o) : Substitut;
+        *sortie++ = o ? static_cast<char>(*o) : kSubstitut;
         i += longueur;
     }
     return static_cast<std::size_t>(sortie - destination);
@@ -173,20 +173,20 @@ std::size_t DepuisUtf16EnPlace(char* octets, std::size_t n, bool grosBoutiste) {
         const char32_t u = unite(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n && unite(i + 2) >= 0xDC00 && unite(i + 2) <= 0xDFFF) {
             i += 2;  // beyond U+FFFF: never in the code page
-            octets[sortie++] = Substitut;
+            octets[sortie++] = kSubstitut;
             continue;
         }
         const auto o = (u >= 0xD800 && u <= 0xDFFF) ? std::nullopt : DepuisUnicode(u);
-        octets[sortie++] = o ? static_cast<char>(*o) : Substitut;
+        octets[sortie++] = o ? static_cast<char>(*o) : kSubstitut;
     }
-    if (i < n) octets[sortie++] = Substitut;
+    if (i < n) octets[sortie++] = kSubstitut;
     return sortie;
 }
 
 bool Tapable(unsigned char octet) {
     switch (octet) {
-        case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return false;
-        default: return octet >= 32;
+        case kPremierNonTapable: case 0x81: case 0x8D: case 0x8F: case 0x90: case kDernierNonTapable: return false;
+        default: return octet >= kPremierCodeTapable;
     }
 }
 

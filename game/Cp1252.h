@@ -10,10 +10,13 @@ namespace pendu {
 
 using Texte = std::string;  // Windows-1252 bytes
 
-inline constexpr char Puce = '\x95';       // hides a character not found yet
-inline constexpr char Substitut = '\x1A';  // stands for a character Windows-1252 lacks
+inline constexpr char kPuce = '\x95';       // hides a character not found yet
+inline constexpr char kSubstitut = '\x1A';  // stands for a character Windows-1252 lacks
 // The codes below it are control characters: no player can type them.
 inline constexpr unsigned char kPremierCodeTapable = 32;
+// Above it, every byte no key types (DEL and the five undefined bytes) lies in this range.
+inline constexpr unsigned char kPremierNonTapable = 0x7F;  // DEL
+inline constexpr unsigned char kDernierNonTapable = 0x9D;
 
 // Code point of a Windows-1252 byte (the five undefined bytes map to U+0081 ... like the C1 controls).
 char32_t VersUnicode(unsigned char octet);
@@ -34,7 +37,7 @@ Texte Majuscules(std::string_view texte);
 
 // UTF-8 at the edges (files, paths). EstUtf8: the bytes are well-formed UTF-8 (no overlongs, no
 // surrogates, nothing above U+10FFFF). DepuisUtf8 never fails: each character Windows-1252 lacks
-// becomes Substitut, and so does each byte that does not begin a well-formed sequence.
+// becomes kSubstitut, and so does each byte that does not begin a well-formed sequence.
 bool EstUtf8(std::string_view octets);
 // The length of the longest well-formed UTF-8 start of octets (EstUtf8 when it is octets.size()).
 std::size_t PrefixeUtf8(std::string_view octets);
@@ -43,7 +46,7 @@ Texte DepuisUtf8(std::string_view octets);
 // converted in place, since no character takes more bytes than it had). Gives the length written.
 std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination);
 // UTF-16 (little- or big-endian, no BOM) to Windows-1252, in place: the n bytes at octets become at
-// most n / 2 + 1. A lacking character, a lone surrogate and an odd last byte become Substitut.
+// most n / 2 + 1. A lacking character, a lone surrogate and an odd last byte become kSubstitut.
 std::size_t DepuisUtf16EnPlace(char* octets, std::size_t n, bool grosBoutiste);
 std::string VersUtf8(std::string_view texte);
 

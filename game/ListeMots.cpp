@@ -17,7 +17,7 @@
 
 namespace pendu {
 
-static_assert(TailleMaxSerie <= UINT32_MAX, "entry offsets are 32-bit");
+static_assert(kTailleMaxSerie <= UINT32_MAX, "entry offsets are 32-bit");
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr std::size_t kTailleBloc = 64;
 struct Masques {
     std::uint64_t cr = 0, lf = 0, nul = 0;  // CR, LF, NUL
     // Only when the entries are judged (see DecouperJouables):
-    std::uint64_t douteux = 0;  // below 32, or 0x7F to 0x9D: where the bytes no key types lie
+    std::uint64_t douteux = 0;  // below kPremierCodeTapable, or kPremierNonTapable to kDernierNonTapable
 };
 
 #if defined(__SSE2__)
@@ -44,9 +44,9 @@ template <bool Juger>
     m.lf |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
     if constexpr (!Juger) m.nul |= bits(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
     if constexpr (Juger) {
-        const __m128i bas = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-        const __m128i decale = _mm_sub_epi8(v, _mm_set1_epi8('\x7F'));
-        const __m128i milieu = _mm_cmpeq_epi8(_mm_min_epu8(decale, _mm_set1_epi8(0x9D - 0x7F)), decale);
+        const __m128i bas = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(kPremierCodeTapable - 1)), v);
+        const __m128i decale = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(kPremierNonTapable)));
+        const __m128i milieu = _mm_cmpeq_epi8(_mm_min_epu8(decale, _mm_set1_epi8(kDernierNonTapable - kPremierNonTapable)), decale);
         m.douteux |= bits(_mm_or_si128(bas, milieu));
     }
 }
@@ -56,13 +56,14 @@ template <bool Juger>
 [[gnu::always_inline]] inline Masques LireBloc(const char* p) {
     Masques m;
 #if defined(__SSE2__)
+    static_assert(kTailleBloc == 4 * sizeof(__m128i));
     Lire16<Juger>(p, 0, m);
     Lire16<Juger>(p, 16, m);
     Lire16<Juger>(p, 32, m);
     Lire16<Juger>(p, 48, m);
     // A NUL is doubtful: only a block holding a doubtful byte besides its line ends can hold one.
     if (Juger && (m.douteux & ~(m.cr | m.lf)) != 0) {
-        for (int i = 0; i < 64; i += 16) {
+        for (std::size_t i = 0; i < kTailleBloc; i += sizeof(__m128i)) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             m.nul |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())))} << i;
         }
@@ -73,7 +74,7 @@ template <bool Juger>
         m.cr |= std::uint64_t{o == '\r'} << i;
         m.lf |= std::uint64_t{o == '\n'} << i;
         m.nul |= std::uint64_t{o == 0} << i;
-        m.douteux |= std::uint64_t{o < 32 || (o >= 0x7F && o <= 0x9D)} << i;
+        m.douteux |= std::uint64_t{o < kPremierCodeTapable || (o >= kPremierNonTapable && o <= kDernierNonTapable)} << i;
     }
 #endif
     return m;
@@ -170,17 +171,14 @@ struct PlageTexte {
 
 // The playable lines of s (up to its first NUL), as (start, length) pairs: DecouperLignes then
 // EntreeJouable, judged from the block masks so that a series costs one pass. Only a line ending in a
-// blank, holding a byte from 0x7F to 0x9D or longer than LongueurMaxMot is looked at again byte by
+// blank, holding a byte from kPremierNonTapable to kDernierNonTapable or longer than kLongueurMaxMot is looked at again byte by
 // byte. borne: at least as many as the playable lines.
 template <class P>
 Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
     using Position = decltype(P::debut);
-    // Room for an entry of 8 bytes on average, grown when a series has shorter ones: allocating for
-    // the most entries the text could hold would reserve 8 times its size.
-    std::size_t capacite = std::min(borne, s.size() / 8 + 16);
-    Plages<P> plages{std::make_unique_for_overwrite<P[]>(capacite), 0};
+    // Room for the most entries the text could hold: only the pages written are ever committed.
+    Plages<P> plages{std::make_unique_for_overwrite<P[]>(borne), 0};
     P* sortie = plages.donnees.get();
-    P* limite = sortie + capacite;
     std::size_t debut = 0;
     // One past the last doubtful byte seen so far that is not a line end: a line holds one when this
     // lies beyond its start.
@@ -188,17 +186,8 @@ Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
     const auto retenir = [&](std::size_t fin, bool douteuse) __attribute__((always_inline)) {
         const std::size_t longueur = fin - debut;
         // longueur - 1 wraps for an empty line, which s[fin - 1] must not read.
-        if (douteuse || longueur - 1 >= LongueurMaxMot || s[fin - 1] == ' ') [[unlikely]] {
+        if (douteuse || longueur - 1 >= kLongueurMaxMot || s[fin - 1] == ' ') [[unlikely]] {
             if (longueur == 0 || !EntreeJouable(s.substr(debut, longueur))) return;
-        }
-        if (sortie == limite) [[unlikely]] {
-            const std::size_t n = capacite;
-            capacite = std::min(borne, capacite * 2);
-            auto plus = std::make_unique_for_overwrite<P[]>(capacite);
-            std::memcpy(plus.get(), plages.donnees.get(), n * sizeof(P));
-            plages.donnees = std::move(plus);
-            sortie = plages.donnees.get() + n;
-            limite = plages.donnees.get() + capacite;
         }
         *sortie++ = {static_cast<Position>(debut), static_cast<Position>(longueur)};
     };
@@ -207,7 +196,7 @@ Plages<P> DecouperJouables(std::string_view s, std::size_t borne) {
     std::size_t apresFin = 0;
     std::uint64_t retenueFin = 1;  // the content's start counts as one
     const auto apres = [](std::size_t base, std::uint64_t bits, std::size_t sinon) __attribute__((always_inline)) {
-        return bits != 0 ? base + 64 - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
+        return bits != 0 ? base + kTailleBloc - static_cast<std::size_t>(std::countl_zero(bits)) : sinon;
     };
     ParcourirBlocs<true>(s, [&](std::size_t base, const Masques& m, std::uint64_t fins, std::uint64_t lfDeCrLf) {
         std::uint64_t octetsDeFin = m.cr | m.lf;
@@ -311,14 +300,14 @@ struct Tampon {
 
 enum class Lecture { Lu, TropGros, Impossible };
 
-// The whole content of a regular file of at most TailleMaxSerie bytes.
+// The whole content of a regular file of at most kTailleMaxSerie bytes.
 Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
     // Only a regular file: a FIFO or a device could block the game or never end.
     std::error_code erreur;
     if (!std::filesystem::is_regular_file(chemin, erreur)) return Lecture::Impossible;
     const std::uintmax_t annoncee = std::filesystem::file_size(chemin, erreur);
     if (erreur) return Lecture::Impossible;
-    if (annoncee > TailleMaxSerie) return Lecture::TropGros;
+    if (annoncee > kTailleMaxSerie) return Lecture::TropGros;
     std::ifstream fichier;
     fichier.rdbuf()->pubsetbuf(nullptr, 0);  // straight into the buffer below
     fichier.open(chemin, std::ios::binary);
@@ -329,8 +318,8 @@ Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
     t = {std::make_unique_for_overwrite<char[]>(capacite), 0};
     for (;;) {
         if (t.taille == capacite) {
-            if (capacite > TailleMaxSerie) return Lecture::TropGros;
-            capacite = std::min(capacite * 2, TailleMaxSerie + 1);
+            if (capacite > kTailleMaxSerie) return Lecture::TropGros;
+            capacite = std::min(capacite * 2, kTailleMaxSerie + 1);
             auto plus = std::make_unique_for_overwrite<char[]>(capacite);
             std::memcpy(plus.get(), t.octets.get(), t.taille);
             t.octets = std::move(plus);
@@ -345,32 +334,32 @@ Lecture LireFichier(const std::filesystem::path& chemin, Tampon& t) {
 // A path as a game text: its UTF-8 turned into Windows-1252, '?' for what the message cannot show.
 Texte CheminAffiche(const std::filesystem::path& chemin) {
     Texte texte = DepuisUtf8(chemin.native());
-    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    std::replace_if(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < kPremierCodeTapable; }, '?');
     return texte;
 }
 
 }  // namespace
 
-int ListeMots::Count() const { return count_; }
+int ListeMots::Count() const { return m_nombre; }
 
 void ListeMots::Verifier(int index) const {
-    if (index < 0 || index >= count_) throw std::out_of_range("ListeMots: index hors limites");
+    if (index < 0 || index >= m_nombre) throw std::out_of_range("ListeMots: index hors limites");
 }
 
 Texte ListeMots::Item(int index) const { return Texte(Vue(index)); }
 
 std::string_view ListeMots::Vue(int index) const {
     Verifier(index);
-    const Plage& e = plages_[Trouver(index)];
-    return {texte_.get() + e.debut, e.longueur};
+    const Plage& e = m_plages[Trouver(index)];
+    return {m_texte.get() + e.debut, e.longueur};
 }
 
 void ListeMots::Delete(int index) {
     Verifier(index);
     const std::size_t pos = Trouver(index);
-    vivants_[pos / kEntreesParMot] &= ~(std::uint64_t{1} << (pos % kEntreesParMot));
-    for (std::size_t i = pos / kEntreesParMot + 1; i < arbre_.size(); i += i & (~i + 1)) --arbre_[i];
-    --count_;
+    m_vivants[pos / kEntreesParMot] &= ~(std::uint64_t{1} << (pos % kEntreesParMot));
+    for (std::size_t i = pos / kEntreesParMot + 1; i < m_arbre.size(); i += i & (~i + 1)) --m_arbre[i];
+    --m_nombre;
 }
 
 void ListeMots::Assign(std::vector<Texte> entrees) {
@@ -402,25 +391,25 @@ void ListeMots::Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]
         const std::size_t parent = i + (i & (~i + 1));
         if (parent <= blocs) arbre[parent] += arbre[i];
     }
-    texte_ = std::move(texte);
-    plages_ = std::move(plages);
-    vivants_ = std::move(vivants);
-    arbre_ = std::move(arbre);
-    count_ = static_cast<int>(nombre);
+    m_texte = std::move(texte);
+    m_plages = std::move(plages);
+    m_vivants = std::move(vivants);
+    m_arbre = std::move(arbre);
+    m_nombre = static_cast<int>(nombre);
 }
 
 // The position of the (index + 1)-th live entry: the tree gives its block, the block's bits the rest.
 std::size_t ListeMots::Trouver(int index) const {
-    const std::size_t blocs = arbre_.size() - 1;
+    const std::size_t blocs = m_arbre.size() - 1;
     std::size_t bloc = 0;
     int reste = index + 1;
     for (std::size_t pas = std::bit_floor(blocs); pas > 0; pas >>= 1) {
-        if (bloc + pas <= blocs && arbre_[bloc + pas] < reste) {
+        if (bloc + pas <= blocs && m_arbre[bloc + pas] < reste) {
             bloc += pas;
-            reste -= arbre_[bloc];
+            reste -= m_arbre[bloc];
         }
     }
-    std::uint64_t bits = vivants_[bloc];
+    std::uint64_t bits = m_vivants[bloc];
     for (; reste > 1; --reste) bits &= bits - 1;
     return bloc * kEntreesParMot + static_cast<std::size_t>(std::countr_zero(bits));
 }
@@ -451,7 +440,7 @@ bool EntreeJouable(std::string_view entree) {
         if (!Tapable(static_cast<unsigned char>(c))) return false;
         longueur += 1 + blancEnAttente;
         blancEnAttente = false;
-        if (longueur > LongueurMaxMot) return false;
+        if (longueur > kLongueurMaxMot) return false;
     }
     return longueur != 0;
 }
@@ -460,7 +449,7 @@ Texte MessageOuvertureImpossible(const std::filesystem::path& chemin) {
     return "Impossible d'ouvrir le fichier " + CheminAffiche(chemin) + ".";
 }
 
-static_assert(TailleMaxSerie == std::size_t{64} << 20, "the message below names the limit");
+static_assert(kTailleMaxSerie == std::size_t{64} << 20, "the message below names the limit");
 
 Texte MessageTropGros(const std::filesystem::path& chemin) {
     return "Le fichier " + CheminAffiche(chemin) +

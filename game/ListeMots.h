@@ -23,7 +23,7 @@ public:
     void Clear();
 
     // Replaces every entry by the playable ones of the file (DecouperSerie, then EntreeJouable), read
-    // whole. Only a regular file of at most TailleMaxSerie bytes is read. On failure the list is left
+    // whole. Only a regular file of at most kTailleMaxSerie bytes is read. On failure the list is left
     // as it was and the result is the message to show: MessageTropGros for a larger file, else
     // MessageOuvertureImpossible. Entries that can never be played are set aside here once, so that
     // no draw has to wade through them.
@@ -41,28 +41,28 @@ private:
         std::uint32_t debut;
         std::uint32_t longueur;
     };
-    std::unique_ptr<char[]> texte_;
-    std::unique_ptr<Plage[]> plages_;
-    std::vector<std::uint64_t> vivants_;  // bit i % 64 of word i / 64: entry i is live
-    std::vector<int> arbre_;              // 1-based Fenwick tree of live entries per block
-    int count_ = 0;
+    std::unique_ptr<char[]> m_texte;
+    std::unique_ptr<Plage[]> m_plages;
+    std::vector<std::uint64_t> m_vivants;  // bit i % 64 of word i / 64: entry i is live
+    std::vector<int> m_arbre;              // 1-based Fenwick tree of live entries per block
+    int m_nombre = 0;
     void Remplacer(std::unique_ptr<char[]> texte, std::unique_ptr<Plage[]> plages, std::size_t nombre);
     std::size_t Trouver(int index) const;
     void Verifier(int index) const;
 };
 
-inline constexpr std::size_t TailleMaxSerie = std::size_t{64} << 20;
+inline constexpr std::size_t kTailleMaxSerie = std::size_t{64} << 20;
 
 // The displayed-word field, 347 px wide in Courier New 29 px bold (17.4 px a character), shows 19
 // characters whole: a longer word could never be seen in full, so no such entry is played.
-inline constexpr std::size_t LongueurMaxMot = 19;
+inline constexpr std::size_t kLongueurMaxMot = 19;
 
 // Whether the draw can play this entry: once upper-cased and cleaned of blanks (NettoyerEspaces) it
-// holds 1 to LongueurMaxMot characters, each of them one the letter box can hold (Tapable).
+// holds 1 to kLongueurMaxMot characters, each of them one the letter box can hold (Tapable).
 bool EntreeJouable(std::string_view entree);
 
 // Texts of the errors that LoadFromFile gives for this path: a file that cannot be read, and one
-// over TailleMaxSerie bytes.
+// over kTailleMaxSerie bytes.
 Texte MessageOuvertureImpossible(const std::filesystem::path& chemin);
 Texte MessageTropGros(const std::filesystem::path& chemin);
 

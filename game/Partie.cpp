@@ -43,24 +43,24 @@ std::span<const int> FormesPourErreur(std::int32_t niveau, std::int32_t nbErreur
     }
 }
 
-Partie::Partie(Commune& commune) : commune_(commune) {}
+Partie::Partie(Commune& commune) : m_commune(commune) {}
 
-void Partie::Semer(std::uint32_t graine) { alea_.seed(graine); }
+void Partie::Semer(std::uint32_t graine) { m_alea.seed(graine); }
 
 void Partie::SemerHorloge() {
     const auto t = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     std::seed_seq graines{static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(t >> 32)};
-    alea_.seed(graines);
+    m_alea.seed(graines);
 }
 
 Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
     for (;;) {
         if (liste.Count() == 0) {
-            enCours_ = false;
+            m_enCours = false;
             return Tirage::SerieEpuisee;
         }
         std::uniform_int_distribution<int> loi(0, liste.Count() - 1);
-        const int index = loi(alea_);
+        const int index = loi(m_alea);
         // Cleaning only takes blanks away: the cleaned word holds every other character of the entry.
         Texte mot = NettoyerEspaces(liste.Vue(index));
         liste.Delete(index);
@@ -74,17 +74,17 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
     }
     LettresJouees.fill(false);
     NbErreurs = 0;
-    commune_.Niveau = std::clamp(niveau, 1, kNiveauMax);
+    m_commune.Niveau = std::clamp(niveau, 1, kNiveauMax);
     LongueurMot = static_cast<std::int32_t>(std::min<std::size_t>(MotATrouver.size(), INT32_MAX));
     ValeurMot = Saturer(std::int64_t{LongueurMot} * 2);
-    MotAffiche.assign(MotATrouver.size(), Puce);
-    enCours_ = true;
+    MotAffiche.assign(MotATrouver.size(), kPuce);
+    m_enCours = true;
     return Tirage::MotTire;
 }
 
 Proposition Partie::Proposer(unsigned char c) {
     Proposition p;
-    if (!enCours_ || c < kPremierCodeTapable) return p;
+    if (!m_enCours || c < kPremierCodeTapable) return p;
     bool& jouee = LettresJouees[c - kPremierCodeTapable];
     if (jouee) {
         p.issue = Proposition::Issue::DejaEssayee;
@@ -102,21 +102,21 @@ Proposition Partie::Proposer(unsigned char c) {
     }
     if (!p.touche) {
         ++NbErreurs;
-        const auto formes = FormesPourErreur(commune_.Niveau, NbErreurs);
+        const auto formes = FormesPourErreur(m_commune.Niveau, NbErreurs);
         p.formes.assign(formes.begin(), formes.end());
     }
 
-    const std::int32_t max = ErreursMax(commune_.Niveau);
+    const std::int32_t max = ErreursMax(m_commune.Niveau);
     if (NbErreurs >= max) {
-        commune_.ScorePerdu(ValeurMot / 2, commune_.Niveau);
+        m_commune.ScorePerdu(ValeurMot / 2, m_commune.Niveau);
         p.issue = Proposition::Issue::Perdue;
-        p.message = Texte(TextePerdu) + MotATrouver;
-        enCours_ = false;
+        p.message = Texte(kTextePerdu) + MotATrouver;
+        m_enCours = false;
     } else if (MotAffiche == MotATrouver) {
-        commune_.ScoreGagne(Saturer(std::int64_t{ValeurMot} + max - NbErreurs), commune_.Niveau);
+        m_commune.ScoreGagne(Saturer(std::int64_t{ValeurMot} + max - NbErreurs), m_commune.Niveau);
         p.issue = Proposition::Issue::Gagnee;
-        p.message = Texte(TexteBravo);
-        enCours_ = false;
+        p.message = Texte(kTexteBravo);
+        m_enCours = false;
     } else {
         p.issue = Proposition::Issue::EnCours;
     }

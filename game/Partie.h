@@ -22,10 +22,10 @@ inline constexpr int kNombreFormes = 15;        // the gallows drawing's shapes,
 std::int32_t ErreursMax(std::int32_t niveau);
 std::span<const int> FormesPourErreur(std::int32_t niveau, std::int32_t nbErreurs);
 
-inline constexpr std::string_view TextePlusDeMots = "Il n'y a plus de mots dans cette s\xE9rie !";
-inline constexpr std::string_view TexteDejaEssayee = "Lettre d\xE9j\xE0 essay\xE9" "e !";
-inline constexpr std::string_view TexteBravo = "BRAVO !";
-inline constexpr std::string_view TextePerdu = "Perdu ! C'\xE9tait : ";
+inline constexpr std::string_view kTextePlusDeMots = "Il n'y a plus de mots dans cette s\xE9rie !";
+inline constexpr std::string_view kTexteDejaEssayee = "Lettre d\xE9j\xE0 essay\xE9" "e !";
+inline constexpr std::string_view kTexteBravo = "BRAVO !";
+inline constexpr std::string_view kTextePerdu = "Perdu ! C'\xE9tait : ";
 
 enum class Tirage {
     MotTire,      // a game is running
@@ -67,7 +67,7 @@ public:
     // MotAffiche keeps the last state of the word after the game ends (the dialog empties its field).
     Proposition Proposer(unsigned char c);
 
-    bool EnCours() const { return enCours_; }
+    bool EnCours() const { return m_enCours; }
 
     Texte MotATrouver;
     Texte MotAffiche;
@@ -77,9 +77,9 @@ public:
     std::int32_t ValeurMot = 0;
 
 private:
-    Commune& commune_;
-    std::mt19937 alea_;
-    bool enCours_ = false;
+    Commune& m_commune;
+    std::mt19937 m_alea;
+    bool m_enCours = false;
 };
 
 }  // namespace pendu

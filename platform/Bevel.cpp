@@ -36,14 +36,14 @@ void TBevel::Cadre3D(QPainter& painter, QRect r, const QColor& haut, const QColo
 
 void TBevel::BordEnfonce(QPainter& painter, const QRect& r)
 {
-    Cadre3D(painter, r, couleurs3d::BtnShadow, couleurs3d::BtnHighlight, 1);
-    Cadre3D(painter, r.adjusted(1, 1, -1, -1), couleurs3d::DkShadow, couleurs3d::Light, 1);
+    Cadre3D(painter, r, couleurs3d::kBtnShadow, couleurs3d::kBtnHighlight, 1);
+    Cadre3D(painter, r.adjusted(1, 1, -1, -1), couleurs3d::kDkShadow, couleurs3d::kLight, 1);
 }
 
 void TBevel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool creux = m_style == bsLowered;
-    Cadre3D(painter, rect(), creux ? couleurs3d::BtnShadow : couleurs3d::BtnHighlight,
-            creux ? couleurs3d::BtnHighlight : couleurs3d::BtnShadow, 1);
+    Cadre3D(painter, rect(), creux ? couleurs3d::kBtnShadow : couleurs3d::kBtnHighlight,
+            creux ? couleurs3d::kBtnHighlight : couleurs3d::kBtnShadow, 1);
 }

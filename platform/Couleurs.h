@@ -6,12 +6,12 @@
 
 // The classic Windows 3D colours (Windows 2000 scheme).
 namespace couleurs3d {
-inline constexpr QColor BtnShadow(128, 128, 128);            // clBtnShadow
-inline constexpr QColor BtnHighlight(255, 255, 255);         // clBtnHighlight
-inline constexpr QColor DkShadow(64, 64, 64);                // cl3DDkShadow
-inline constexpr QColor Light(212, 208, 200);                // cl3DLight
-inline constexpr QColor BtnFace(212, 208, 200);              // clBtnFace
-inline constexpr QColor InactiveCaptionText(212, 208, 200);  // clInactiveCaptionText
+inline constexpr QColor kBtnShadow(128, 128, 128);            // clBtnShadow
+inline constexpr QColor kBtnHighlight(255, 255, 255);         // clBtnHighlight
+inline constexpr QColor kDkShadow(64, 64, 64);                // cl3DDkShadow
+inline constexpr QColor kLight(212, 208, 200);                // cl3DLight
+inline constexpr QColor kBtnFace(212, 208, 200);              // clBtnFace
+inline constexpr QColor kInactiveCaptionText(212, 208, 200);  // clInactiveCaptionText
 }  // namespace couleurs3d
 
 namespace couleurs {

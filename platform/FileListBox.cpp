@@ -56,7 +56,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), TFileListBox::HauteurLigne};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TFileListBox::kHauteurLigne};
     }
 };
 
@@ -80,17 +80,17 @@ TFileListBox::TFileListBox(QWidget* parent)
     connect(this, &QListWidget::itemSelectionChanged, this, &TFileListBox::SelectionChangee);
 }
 
-void TFileListBox::setMask(const QString& masque)
+void TFileListBox::setMask(const QString& mask)
 {
-    const qsizetype separateur = masque.lastIndexOf(QLatin1Char('/'));
+    const qsizetype separateur = mask.lastIndexOf(QLatin1Char('/'));
     if (separateur < 0) {
         m_dossier = QDir::currentPath();
         if (!m_dossier.endsWith(QLatin1Char('/')))
             m_dossier += QLatin1Char('/');
-        m_motif = masque;
+        m_motif = mask;
     } else {
-        m_dossier = masque.left(separateur + 1);
-        m_motif = masque.mid(separateur + 1);
+        m_dossier = mask.left(separateur + 1);
+        m_motif = mask.mid(separateur + 1);
     }
     Relire();
 }
@@ -132,9 +132,9 @@ QString TFileListBox::FilePath() const
     return choisis.first()->data(kRoleDossier).toString() + choisis.first()->text();
 }
 
-void TFileListBox::setUserDirectory(const QString& dossier)
+void TFileListBox::setUserDirectory(const QString& directory)
 {
-    m_dossierJoueur = AvecSeparateur(dossier);
+    m_dossierJoueur = AvecSeparateur(directory);
     Relire();
 }
 
@@ -143,11 +143,11 @@ QString TFileListBox::UserDirectory() const
     return m_dossierJoueur;
 }
 
-void TFileListBox::setShowGlyphs(bool glyphes)
+void TFileListBox::setShowGlyphs(bool show)
 {
-    if (glyphes == m_glyphes)
+    if (show == m_glyphes)
         return;
-    m_glyphes = glyphes;
+    m_glyphes = show;
     const QIcon icone = m_glyphes ? IconePage() : QIcon();
     for (int i = 0; i < count(); ++i)
         item(i)->setIcon(icone);

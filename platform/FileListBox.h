@@ -12,7 +12,7 @@ public:
 
     // A full mask: folder with its trailing separator followed by a pattern ("/opt/jeu/*.pdu"),
     // or a bare pattern ("*.pdu") for the current folder. Re-reads the folder.
-    void setMask(const QString& masque);
+    void setMask(const QString& mask);
     QString Mask() const;
     QString Directory() const;  // the folder of the mask, with its trailing separator
     QString FileName() const;   // the selected entry's file name without folder, or empty
@@ -20,16 +20,16 @@ public:
 
     // Folder (with or without trailing separator) whose matching files join the list; empty for
     // none. Re-reads the folders.
-    void setUserDirectory(const QString& dossier);
+    void setUserDirectory(const QString& directory);
     QString UserDirectory() const;
 
     // Chooses the entry of row `ligne` as a click on it would, raising OnClick (screen readers).
     void Choisir(int ligne);
 
-    void setShowGlyphs(bool glyphes);  // on by default
+    void setShowGlyphs(bool show);  // on by default
     bool ShowGlyphs() const;
 
-    static constexpr int HauteurLigne = 16;
+    static constexpr int kHauteurLigne = 16;
 
     // Sorted like a desktop file list: by the French collation, case and accents ignored first.
     static QStringList Trier(QStringList noms);

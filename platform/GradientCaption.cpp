@@ -19,13 +19,13 @@ constexpr int kMargeFermeture = 3;     // around the close box
 const QString kPoints = QStringLiteral("...");
 
 // The classic raised button edge and face of the close box.
-constexpr QColor kFace = couleurs3d::BtnFace;
-constexpr QColor kLumiere = couleurs3d::BtnHighlight;
-constexpr QColor kOmbre = couleurs3d::BtnShadow;
-constexpr QColor kOmbreSombre = couleurs3d::DkShadow;
+constexpr QColor kFace = couleurs3d::kBtnFace;
+constexpr QColor kLumiere = couleurs3d::kBtnHighlight;
+constexpr QColor kOmbre = couleurs3d::kBtnShadow;
+constexpr QColor kOmbreSombre = couleurs3d::kDkShadow;
 constexpr QColor kCroix = couleurs::kNoir;
 // Desktops draw an inactive caption's text in a light grey.
-constexpr QColor kTexteInactif = couleurs3d::InactiveCaptionText;
+constexpr QColor kTexteInactif = couleurs3d::kInactiveCaptionText;
 
 int Melange(int de, int vers, int i, int n)
 {
@@ -67,9 +67,9 @@ QAbstractButton* TGradientCaption::BoutonFermeture() const
     return m_boutonFermeture;
 }
 
-void TGradientCaption::setFormCaption(const QString& texte)
+void TGradientCaption::setFormCaption(const QString& text)
 {
-    m_texte = texte;
+    m_texte = text;
     m_texteLargeur = -1;
     update();
 }
@@ -79,9 +79,9 @@ QString TGradientCaption::FormCaption() const
     return m_texte;
 }
 
-void TGradientCaption::setStartColor(const QColor& couleur)
+void TGradientCaption::setStartColor(const QColor& color)
 {
-    m_debut = couleur;
+    m_debut = color;
     m_bandesZone = -1;
     update();
 }

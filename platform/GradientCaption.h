@@ -17,9 +17,9 @@ class TGradientCaption : public QWidget {
 public:
     explicit TGradientCaption(QWidget* parent = nullptr);  // sits at the top of its window
 
-    void setFormCaption(const QString& texte);
+    void setFormCaption(const QString& text);
     QString FormCaption() const;
-    void setStartColor(const QColor& couleur);  // default couleurs::kDebutTitre
+    void setStartColor(const QColor& color);  // default couleurs::kDebutTitre
     QColor StartColor() const;
     int GradientSteps() const;  // 64
 

@@ -15,7 +15,7 @@ TStatusPanel::TStatusPanel(QWidget* parent)
     setAutoFillBackground(true);
     setMouseTracking(true);
     // The texts bring their own leading blank: they start right inside the border.
-    const int marge = LargeurBord + LargeurCadre;
+    const int marge = kLargeurBord + kLargeurCadre;
     setContentsMargins(marge, marge, marge, marge);
     setColor(couleurs::kFondPanneaux);
 }

@@ -12,8 +12,8 @@ public:
     void setColor(const QColor& color);
     QColor Color() const;
 
-    static constexpr int LargeurBord = 2;    // the sunken edge
-    static constexpr int LargeurCadre = 1;   // the border in the panel's colour, inside the edge
+    static constexpr int kLargeurBord = 2;    // the sunken edge
+    static constexpr int kLargeurCadre = 1;   // the border in the panel's colour, inside the edge
 
 signals:
     void mouseMoved();  // the pointer moved over the panel (the dialog's link label reacts)

@@ -23,19 +23,19 @@
 
 namespace {
 
-constexpr int Cote = 32;
+constexpr int kCote = 32;
 
 // The standard 16-colour palette, in its Windows order.
-constexpr std::array<QRgb, 16> Palette = {
+constexpr std::array<QRgb, 16> kPalette = {
     0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
 
-constexpr QRgb Noir = Palette[0];
-constexpr QRgb Marron = Palette[1];
-constexpr QRgb Bleu = Palette[12];
-constexpr QRgb Magenta = Palette[13];
-constexpr QRgb Blanc = Palette[15];
+constexpr QRgb kNoir = kPalette[0];
+constexpr QRgb kMarron = kPalette[1];
+constexpr QRgb kBleu = kPalette[12];
+constexpr QRgb kMagenta = kPalette[13];
+constexpr QRgb kBlanc = kPalette[15];
 
 // One block of pixels: rows and columns inclusive.
 struct Bloc {
@@ -44,31 +44,31 @@ struct Bloc {
 };
 
 // Painted in this order; no two blocks overlap.
-constexpr Bloc Blocs[] = {
-    {Marron, 1, 3, 4, 25},     // beam
-    {Marron, 4, 30, 6, 8},     // upright
-    {Noir, 4, 6, 21, 21},      // rope
-    {Magenta, 7, 7, 19, 23},   // head
-    {Magenta, 8, 12, 18, 24},
-    {Magenta, 13, 13, 19, 23},
-    {Blanc, 13, 13, 16, 17},   // shoulders
-    {Blanc, 13, 13, 25, 26},
-    {Blanc, 14, 16, 15, 27},   // trunk and arms
-    {Blanc, 17, 21, 15, 16},
-    {Blanc, 17, 21, 18, 24},
-    {Blanc, 17, 21, 26, 27},
-    {Blanc, 22, 22, 18, 24},
-    {Noir, 17, 22, 17, 17},    // lines between trunk and arms
-    {Noir, 17, 22, 25, 25},
-    {Bleu, 23, 28, 18, 20},    // legs
-    {Bleu, 23, 28, 22, 24},
+constexpr Bloc kBlocs[] = {
+    {kMarron, 1, 3, 4, 25},     // beam
+    {kMarron, 4, 30, 6, 8},     // upright
+    {kNoir, 4, 6, 21, 21},      // rope
+    {kMagenta, 7, 7, 19, 23},   // head
+    {kMagenta, 8, 12, 18, 24},
+    {kMagenta, 13, 13, 19, 23},
+    {kBlanc, 13, 13, 16, 17},   // shoulders
+    {kBlanc, 13, 13, 25, 26},
+    {kBlanc, 14, 16, 15, 27},   // trunk and arms
+    {kBlanc, 17, 21, 15, 16},
+    {kBlanc, 17, 21, 18, 24},
+    {kBlanc, 17, 21, 26, 27},
+    {kBlanc, 22, 22, 18, 24},
+    {kNoir, 17, 22, 17, 17},    // lines between trunk and arms
+    {kNoir, 17, 22, 25, 25},
+    {kBleu, 23, 28, 18, 20},    // legs
+    {kBleu, 23, 28, 22, 24},
 };
 
 QImage Icone()
 {
-    QImage image(Cote, Cote, QImage::Format_ARGB32);
+    QImage image(kCote, kCote, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    for (const Bloc& b : Blocs)
+    for (const Bloc& b : kBlocs)
         for (int y = b.ligne1; y <= b.ligne2; ++y)
             for (int x = b.colonne1; x <= b.colonne2; ++x)
                 image.setPixel(x, y, b.couleur);
@@ -82,14 +82,14 @@ struct Rendu {
     int pas;
     int depart;
     int echelle;
-    int marge() const { return (cote - Cote / pas * echelle) / 2; }
+    int marge() const { return (cote - kCote / pas * echelle) / 2; }
 };
 
 Rendu RenduPour(int cote)
 {
-    if (cote < Cote)
+    if (cote < kCote)
         return {cote, 2, 1, 1};
-    return {cote, 1, 0, cote / Cote};
+    return {cote, 1, 0, cote / kCote};
 }
 
 // Source pixel of destination (x, y), or -1 outside the drawing.
@@ -97,7 +97,7 @@ QPoint Source(const Rendu& r, int x, int y)
 {
     const int dx = x - r.marge();
     const int dy = y - r.marge();
-    const int bord = Cote / r.pas * r.echelle;
+    const int bord = kCote / r.pas * r.echelle;
     if (dx < 0 || dy < 0 || dx >= bord || dy >= bord)
         return {-1, -1};
     return {dx / r.echelle * r.pas + r.depart, dy / r.echelle * r.pas + r.depart};
@@ -122,7 +122,7 @@ QByteArray Svg()
     QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\""
                      " shape-rendering=\"crispEdges\">\n";
-    for (const Bloc& b : Blocs)
+    for (const Bloc& b : kBlocs)
         svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"#%5\"/>\n")
                    .arg(b.colonne1)
                    .arg(b.ligne1)
@@ -140,7 +140,7 @@ QImage DepuisSvg(const QString& chemin)
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         outils::Echec(QStringLiteral("cannot read %1").arg(chemin));
-    QImage image(Cote, Cote, QImage::Format_ARGB32);
+    QImage image(kCote, kCote, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QXmlStreamReader xml(&f);
     while (!xml.atEnd()) {
@@ -162,8 +162,8 @@ QImage DepuisSvg(const QString& chemin)
 
 int IndexPalette(QRgb couleur)
 {
-    for (std::size_t i = 0; i < Palette.size(); ++i)
-        if (Palette[i] == couleur)
+    for (std::size_t i = 0; i < kPalette.size(); ++i)
+        if (kPalette[i] == couleur)
             return static_cast<int>(i);
     outils::Echec(QStringLiteral("colour %1 is not in the 16-colour palette").arg(couleur, 8, 16));
 }
@@ -172,17 +172,17 @@ int IndexPalette(QRgb couleur)
 // the 4-bit colour rows and the 1-bit AND mask, both bottom-up.
 QByteArray Ico(const QImage& image)
 {
-    constexpr int LigneCouleur = Cote / 2;          // 4 bits per pixel, already a multiple of 4
-    constexpr int LigneMasque = ((Cote + 31) / 32) * 4;
-    constexpr std::uint32_t TailleImage = Cote * LigneCouleur + Cote * LigneMasque;
+    constexpr int LigneCouleur = kCote / 2;          // 4 bits per pixel, already a multiple of 4
+    constexpr int LigneMasque = ((kCote + 31) / 32) * 4;
+    constexpr std::uint32_t TailleImage = kCote * LigneCouleur + kCote * LigneMasque;
     constexpr std::uint32_t TailleRessource = 40 + 16 * 4 + TailleImage;
 
     QByteArray octets;
     outils::Ajoute16(octets, 0);
     outils::Ajoute16(octets, 1);  // icon
     outils::Ajoute16(octets, 1);  // one image
-    octets.append(static_cast<char>(Cote));
-    octets.append(static_cast<char>(Cote));
+    octets.append(static_cast<char>(kCote));
+    octets.append(static_cast<char>(kCote));
     octets.append(static_cast<char>(16));
     octets.append('\0');
     outils::Ajoute16(octets, 1);
@@ -191,8 +191,8 @@ QByteArray Ico(const QImage& image)
     outils::Ajoute32(octets, 6 + 16);
 
     outils::Ajoute32(octets, 40);
-    outils::Ajoute32(octets, Cote);
-    outils::Ajoute32(octets, 2 * Cote);  // colour rows then mask rows
+    outils::Ajoute32(octets, kCote);
+    outils::Ajoute32(octets, 2 * kCote);  // colour rows then mask rows
     outils::Ajoute16(octets, 1);
     outils::Ajoute16(octets, 4);
     outils::Ajoute32(octets, 0);
@@ -201,26 +201,26 @@ QByteArray Ico(const QImage& image)
     outils::Ajoute32(octets, 0);
     outils::Ajoute32(octets, 16);
     outils::Ajoute32(octets, 0);
-    for (QRgb c : Palette) {
+    for (QRgb c : kPalette) {
         octets.append(static_cast<char>(qBlue(c)));
         octets.append(static_cast<char>(qGreen(c)));
         octets.append(static_cast<char>(qRed(c)));
         octets.append('\0');
     }
-    for (int y = Cote - 1; y >= 0; --y)
-        for (int x = 0; x < Cote; x += 2) {
+    for (int y = kCote - 1; y >= 0; --y)
+        for (int x = 0; x < kCote; x += 2) {
             auto index = [&](int px) {
                 const QRgb p = image.pixel(px, y);
                 return qAlpha(p) == 0 ? 0 : IndexPalette(p);
             };
             octets.append(static_cast<char>((index(x) << 4) | index(x + 1)));
         }
-    for (int y = Cote - 1; y >= 0; --y)
+    for (int y = kCote - 1; y >= 0; --y)
         for (int octet = 0; octet < LigneMasque; ++octet) {
             int bits = 0;
             for (int i = 0; i < 8; ++i) {
                 const int x = octet * 8 + i;
-                if (x < Cote && qAlpha(image.pixel(x, y)) == 0)
+                if (x < kCote && qAlpha(image.pixel(x, y)) == 0)
                     bits |= 0x80 >> i;  // set = transparent
             }
             octets.append(static_cast<char>(bits));
@@ -235,9 +235,9 @@ void Verifie(const QImage& lue, const Rendu& r, const QString& nom)
 {
     if (lue.size() != QSize(r.cote, r.cote))
         outils::Echec(QStringLiteral("%1: wrong size").arg(nom));
-    QImage attendue(Cote, Cote, QImage::Format_ARGB32);
+    QImage attendue(kCote, kCote, QImage::Format_ARGB32);
     attendue.fill(Qt::transparent);
-    for (const Bloc& b : Blocs)
+    for (const Bloc& b : kBlocs)
         for (int y = b.ligne1; y <= b.ligne2; ++y)
             for (int x = b.colonne1; x <= b.colonne2; ++x) {
                 if (qAlpha(attendue.pixel(x, y)) != 0)
@@ -270,7 +270,7 @@ int main(int argc, char** argv)
     QDir().mkpath(images);
 
     const QImage icone = Icone();
-    const Rendu tel{Cote, 1, 0, 1};
+    const Rendu tel{kCote, 1, 0, 1};
     const QString png = images + QStringLiteral("/icon32.png");
     if (!icone.save(png, "PNG"))
         outils::Echec(QStringLiteral("cannot write %1").arg(png));

@@ -24,6 +24,7 @@ constexpr int kHauteur = 84;
 const QColor kViolet(142, 68, 196);
 const QColor kVioletSombre(84, 30, 128);
 const QColor kVioletClair(226, 196, 246);
+const QColor kVioletMoyen(176, 110, 222);
 const QColor kTige(96, 48, 140);
 const QColor kFil(110, 80, 120);
 const QColor kContour(70, 50, 80);
@@ -77,7 +78,7 @@ void Trefle(QPainter& p, QPointF centre, double feuille)
             const QPointF point(k * 0.13 * feuille, -(0.42 + 0.22 * s) * feuille);
             p.drawEllipse(t.map(point), 1.35, 1.35);
         }
-        p.setBrush(QColor(176, 110, 222));
+        p.setBrush(kVioletMoyen);
         p.drawEllipse(t.map(QPointF(0, -0.25 * feuille)), 1.1, 1.1);
     }
     p.setPen(Qt::NoPen);

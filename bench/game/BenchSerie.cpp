@@ -35,7 +35,7 @@ public:
         if (dico) {
             std::string ligne;
             while (std::getline(dico, ligne)) contenu += DepuisUtf8(ligne) + "\r\n";
-            origine_ = kDictionnaire;
+            m_origine = kDictionnaire;
         } else {
             std::mt19937 alea(1);
             std::uniform_int_distribution<int> longueur(3, 14), lettre(0, 25);
@@ -43,21 +43,21 @@ public:
                 for (int n = longueur(alea); n > 0; --n) contenu += static_cast<char>('a' + lettre(alea));
                 contenu += "\r\n";
             }
-            origine_ = "generated words";
+            m_origine = "generated words";
         }
-        chemin_ = std::filesystem::temp_directory_path() / ("pendu-bench-" + std::to_string(::getpid()) + ".pdu");
-        std::ofstream(chemin_, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-        taille_ = contenu.size();
+        m_chemin = std::filesystem::temp_directory_path() / ("pendu-bench-" + std::to_string(::getpid()) + ".pdu");
+        std::ofstream(m_chemin, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+        m_taille = contenu.size();
     }
-    ~SerieTemporaire() { std::filesystem::remove(chemin_); }
-    const std::filesystem::path& Chemin() const { return chemin_; }
-    std::size_t Taille() const { return taille_; }
-    const std::string& Origine() const { return origine_; }
+    ~SerieTemporaire() { std::filesystem::remove(m_chemin); }
+    const std::filesystem::path& Chemin() const { return m_chemin; }
+    std::size_t Taille() const { return m_taille; }
+    const std::string& Origine() const { return m_origine; }
 
 private:
-    std::filesystem::path chemin_;
-    std::size_t taille_ = 0;
-    std::string origine_;
+    std::filesystem::path m_chemin;
+    std::size_t m_taille = 0;
+    std::string m_origine;
 };
 
 const SerieTemporaire& Serie() {

@@ -21,7 +21,7 @@ struct Cas {
 };
 
 inline std::vector<Cas> Tous() {
-    constexpr std::size_t kTaille = pendu::TailleMaxSerie;
+    constexpr std::size_t kTaille = pendu::kTailleMaxSerie;
     return {
         {"one line of 64 MiB", [] {
              std::string s(kTaille, 'a');
@@ -56,22 +56,22 @@ inline std::vector<Cas> Tous() {
 class Dossier {
 public:
     Dossier() {
-        chemin_ = std::filesystem::temp_directory_path() / ("pendu-pathologiques-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(chemin_);
+        m_chemin = std::filesystem::temp_directory_path() / ("pendu-pathologiques-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_chemin);
     }
-    ~Dossier() { std::filesystem::remove_all(chemin_); }
+    ~Dossier() { std::filesystem::remove_all(m_chemin); }
     Dossier(const Dossier&) = delete;
     Dossier& operator=(const Dossier&) = delete;
 
     std::filesystem::path Ecrire(const std::string& nom, const std::string& contenu) const {
-        const auto chemin = chemin_ / nom;
+        const auto chemin = m_chemin / nom;
         std::ofstream(chemin, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
         return chemin;
     }
-    const std::filesystem::path& Chemin() const { return chemin_; }
+    const std::filesystem::path& Chemin() const { return m_chemin; }
 
 private:
-    std::filesystem::path chemin_;
+    std::filesystem::path m_chemin;
 };
 
 // Peak resident memory of this process so far, in MiB (VmHWM).

@@ -157,7 +157,7 @@ void settle()
 
 QString goldenPath(int level, bool focused)
 {
-    return QStringLiteral(PENDU_SOURCE_DIR "/tests/slidebar/golden/level%1-%2.png")
+    return QStringLiteral(PENDU_SOURCE_DIR "/tests/controls/golden/level%1-%2.png")
         .arg(level)
         .arg(focused ? QStringLiteral("focused") : QStringLiteral("unfocused"));
 }

@@ -34,8 +34,8 @@ TEST(Commune, StartsEmptyAtLevelOne) {
     EXPECT_EQ(c.NbMotsTrouves, 0);
     EXPECT_EQ(c.Score, 0);
     EXPECT_EQ(c.Niveau, 1);
-    EXPECT_EQ(TexteJusteInitial, " Juste : ");
-    EXPECT_EQ(TexteScoreInitial, " Score : ");
+    EXPECT_EQ(kTexteJusteInitial, " Juste : ");
+    EXPECT_EQ(kTexteScoreInitial, " Score : ");
 }
 
 TEST(Commune, ScoresWinsAndLosses) {

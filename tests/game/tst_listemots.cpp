@@ -188,12 +188,12 @@ protected:
     void SetUp() override {
         char modele[] = "/tmp/pendu-series-XXXXXX";
         ASSERT_NE(::mkdtemp(modele), nullptr);
-        dossier_ = modele;
+        m_dossier = modele;
     }
-    void TearDown() override { std::filesystem::remove_all(dossier_); }
+    void TearDown() override { std::filesystem::remove_all(m_dossier); }
 
     std::filesystem::path Ecrire(const std::string& nom, std::string_view contenu) {
-        const auto chemin = dossier_ / nom;
+        const auto chemin = m_dossier / nom;
         std::ofstream(chemin, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
         return chemin;
     }
@@ -203,7 +203,7 @@ protected:
         return r;
     }
 
-    std::filesystem::path dossier_;
+    std::filesystem::path m_dossier;
 };
 
 TEST_F(FichiersSerie, EveryKindOfLineEndGivesTheSameEntries) {
@@ -298,12 +298,12 @@ TEST_F(FichiersSerie, ReloadingRestoresEveryEntry) {
 }
 
 TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
-    std::filesystem::create_directory(dossier_ / "dossier.pdu");
-    const auto fifo = dossier_ / "tube.pdu";
+    std::filesystem::create_directory(m_dossier / "dossier.pdu");
+    const auto fifo = m_dossier / "tube.pdu";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-    const std::filesystem::path chemins[] = {dossier_ / "absent.pdu", dossier_ / "dossier.pdu", fifo,
-                                             dossier_ / "absent" / "mots.pdu"};
+    const std::filesystem::path chemins[] = {m_dossier / "absent.pdu", m_dossier / "dossier.pdu", fifo,
+                                             m_dossier / "absent" / "mots.pdu"};
     for (const auto& chemin : chemins) {
         ListeMots liste;
         liste.Assign({"A", "B"});
@@ -317,7 +317,7 @@ TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
 
 TEST_F(FichiersSerie, AFileOverTheSizeLimitIsReportedAsSuch) {
     const auto enorme = Ecrire("enorme.pdu", "mot\n");
-    std::filesystem::resize_file(enorme, TailleMaxSerie + 1);  // sparse: costs no disk
+    std::filesystem::resize_file(enorme, kTailleMaxSerie + 1);  // sparse: costs no disk
     ListeMots liste;
     liste.Assign({"A", "B"});
     const auto erreur = liste.LoadFromFile(enorme);
@@ -329,7 +329,7 @@ TEST_F(FichiersSerie, AFileOverTheSizeLimitIsReportedAsSuch) {
 
 TEST_F(FichiersSerie, AFileOfTheLargestSizeIsRead) {
     const auto chemin = Ecrire("limite.pdu", "mot\n");
-    std::filesystem::resize_file(chemin, TailleMaxSerie);  // the rest reads as NULs
+    std::filesystem::resize_file(chemin, kTailleMaxSerie);  // the rest reads as NULs
     ListeMots liste;
     EXPECT_EQ(liste.LoadFromFile(chemin), std::nullopt);
     EXPECT_EQ(Entrees(liste), Lignes{"mot"});
@@ -365,7 +365,7 @@ std::optional<std::string> ChargerCommeAutreUtilisateur(const std::filesystem::p
 
 TEST_F(FichiersSerie, AFileThatAnotherUserMayNotReadIsReported) {
     // The folder is open to all, the file to its owner only.
-    std::filesystem::permissions(dossier_, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+    std::filesystem::permissions(m_dossier, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
                                                std::filesystem::perms::group_exec);
     const auto secret = Ecrire("secret.pdu", "A\n");
     const auto ouvert = Ecrire("ouvert.pdu", "A\n");
@@ -393,9 +393,9 @@ TEST_F(FichiersSerie, TheMessageShowsThePathInWindows1252) {
     };
     for (const auto& c : cas) {
         ListeMots liste;
-        const auto erreur = liste.LoadFromFile(dossier_ / c.fichier);
+        const auto erreur = liste.LoadFromFile(m_dossier / c.fichier);
         ASSERT_TRUE(erreur.has_value()) << c.nom;
-        EXPECT_TRUE(erreur->starts_with("Impossible d'ouvrir le fichier " + dossier_.string() + "/")) << c.nom;
+        EXPECT_TRUE(erreur->starts_with("Impossible d'ouvrir le fichier " + m_dossier.string() + "/")) << c.nom;
         EXPECT_TRUE(erreur->ends_with("/" + c.dansMessage)) << c.nom << ": " << *erreur;
     }
 }

@@ -46,7 +46,7 @@ TEST_F(UnePartie, TheDrawCleansUpperCasesAndResetsTheRecord) {
     EXPECT_EQ(partie.MotATrouver, "POMME DE T\xCARRE");
     EXPECT_EQ(partie.LongueurMot, 14);
     EXPECT_EQ(partie.ValeurMot, 28);
-    EXPECT_EQ(partie.MotAffiche, Texte(14, Puce));
+    EXPECT_EQ(partie.MotAffiche, Texte(14, kPuce));
     EXPECT_EQ(partie.NbErreurs, 0);
     EXPECT_EQ(commune.Niveau, 2);
     EXPECT_TRUE(std::none_of(partie.LettresJouees.begin(), partie.LettresJouees.end(), [](bool b) { return b; }));
@@ -90,7 +90,7 @@ TEST_F(UnePartie, AnExhaustedSeriesKeepsTheRecord) {
     blancs.Assign({"   ", ""});
     EXPECT_EQ(partie.TirerMot(blancs, 1), Tirage::SerieEpuisee);
     EXPECT_EQ(partie.MotATrouver, "") << "an empty entry was dropped in this draw";
-    EXPECT_EQ(partie.MotAffiche, Texte(3, Puce));
+    EXPECT_EQ(partie.MotAffiche, Texte(3, kPuce));
     EXPECT_EQ(partie.NbErreurs, 1);
     EXPECT_EQ(commune.Niveau, 3);
 }
@@ -235,7 +235,7 @@ TEST_F(UnePartie, OneProposalRevealsEveryPosition) {
 
 TEST_F(UnePartie, TheBlankIsACharacterLikeAnyOther) {
     Commencer("pomme de terre", 1);
-    EXPECT_EQ(partie.MotAffiche, Texte(14, Puce));
+    EXPECT_EQ(partie.MotAffiche, Texte(14, kPuce));
     EXPECT_TRUE(Proposer(' ').touche);
     EXPECT_EQ(partie.MotAffiche, "\x95\x95\x95\x95\x95 \x95\x95 \x95\x95\x95\x95\x95");
 
@@ -281,7 +281,7 @@ TEST_F(UnePartie, CharactersBelowBlankAndProposalsOutsideAGameAreRefused) {
     }
     EXPECT_EQ(partie.LettresJouees, avant);
     EXPECT_EQ(partie.NbErreurs, 0);
-    EXPECT_EQ(partie.MotAffiche, Texte(3, Puce));
+    EXPECT_EQ(partie.MotAffiche, Texte(3, kPuce));
     EXPECT_TRUE(partie.EnCours());
     EXPECT_TRUE(Proposer('\xFF').issue == Issue::EnCours) << "the top code has its flag";
     EXPECT_TRUE(partie.LettresJouees[0xFF - 32]);

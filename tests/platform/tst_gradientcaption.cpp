@@ -341,4 +341,4 @@ void TestGradientCaption::caseDeFermetureEstUnBoutonPourLesLecteurs()
 }
 
 QTEST_MAIN(TestGradientCaption)
-#include "test_gradientcaption.moc"
+#include "tst_gradientcaption.moc"

@@ -142,8 +142,8 @@ void TestFileListBox::lignesDe16pxAvecLaPage()
     QVERIFY(QTest::qWaitForWindowExposed(&liste));
     QCOMPARE(liste.iconSize(), QSize(16, 15));
     for (int i = 0; i < liste.count(); ++i) {
-        QCOMPARE(liste.visualItemRect(liste.item(i)).height(), TFileListBox::HauteurLigne);
-        QCOMPARE(liste.visualItemRect(liste.item(i)).top(), i * TFileListBox::HauteurLigne);
+        QCOMPARE(liste.visualItemRect(liste.item(i)).height(), TFileListBox::kHauteurLigne);
+        QCOMPARE(liste.visualItemRect(liste.item(i)).top(), i * TFileListBox::kHauteurLigne);
         QVERIFY(!liste.item(i)->icon().isNull());
     }
     // The page looks the same on the chosen row.
@@ -191,7 +191,7 @@ void TestFileListBox::choixSignaleParLaSourisEtLesFleches()
     QTest::keyClick(&liste, Qt::Key_Home);
     QCOMPARE(clics.count(), 6);
     QTest::keyClick(&liste, Qt::Key_Up);
-    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 8 * TFileListBox::HauteurLigne));
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 8 * TFileListBox::kHauteurLigne));
     QCOMPARE(clics.count(), 6);
 }
 
@@ -215,7 +215,7 @@ void TestFileListBox::entreesPourLesLecteursDEcran()
     QWidget fenetre;
     fenetre.resize(200, 200);
     auto* liste = new TFileListBox(&fenetre);
-    liste->setGeometry(10, 10, 150, 3 * TFileListBox::HauteurLigne + 2 * liste->frameWidth());
+    liste->setGeometry(10, 10, 150, 3 * TFileListBox::kHauteurLigne + 2 * liste->frameWidth());
     liste->setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
     fenetre.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
@@ -434,4 +434,4 @@ void TestFileListBox::dossierDuJoueurAbsentOuLeMeme()
 }
 
 QTEST_MAIN(TestFileListBox)
-#include "test_filelistbox.moc"
+#include "tst_filelistbox.moc"
