@@ -253,40 +253,54 @@ QList<QRect> TestUpend::rectanglesDeTexte() const
 
 void TestUpend::imagesDeReference_data()
 {
-    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("image");  // below the source folder
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QByteArray>("entree");
     QTest::addColumn<QString>("lettres");
-    QTest::newRow("creation") << QStringLiteral("creation") << QString();
+    QTest::addColumn<int>("erreurs");
+    QTest::newRow("creation") << QStringLiteral("tests/dialog/images/creation.png") << QStringLiteral("Fruits.pdu")
+                              << QByteArray("tarte aux pommes") << QString() << 0;
     // Level 2, an expression with a blank: hits, misses and a shown blank.
-    QTest::newRow("partie") << QStringLiteral("partie") << QStringLiteral("EAUTZKW ");
+    QTest::newRow("partie") << QStringLiteral("tests/dialog/images/partie.png") << QStringLiteral("Fruits.pdu")
+                            << QByteArray("tarte aux pommes") << QStringLiteral("EAUTZKW ") << 3;
+    // The README's picture: an entry of a shipped series, under that series' name.
+    QTest::newRow("readme") << QStringLiteral("docs/jeu-du-pendu.png") << QString::fromUtf8("Fruits et légumes.pdu")
+                            << QByteArray("pomme de terre") << QStringLiteral("ETSOIR") << 2;
 }
 
 void TestUpend::imagesDeReference()
 {
-    QFETCH(QString, nom);
+    QFETCH(QString, image);
+    QFETCH(QString, serie);
+    QFETCH(QByteArray, entree);
     QFETCH(QString, lettres);
-    ecrireSerie(QStringLiteral("Fruits.pdu"), "tarte aux pommes");
+    QFETCH(int, erreurs);
+    const QString nom = QFileInfo(image).baseName();
+    const QString source = qEnvironmentVariable("PENDU_SOURCE_DIR", QStringLiteral(PENDU_SOURCE_DIR));
+    const QString livree = source + QStringLiteral("/resources/series/") + serie;
+    if (QFileInfo::exists(livree)) {
+        QFile f(livree);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().split('\n').contains(entree + '\r'), "the picture must show an entry of the series it names");
+    }
+    ecrireSerie(serie, entree);
     QVERIFY(ouvrir());
     if (!lettres.isEmpty()) {
         glissiere()->setPosition(2);
-        QVERIFY(choisirSerie(QStringLiteral("Fruits.pdu")));
+        QVERIFY(choisirSerie(serie));
         for (const QChar c : lettres)
             proposer(QString(c));
         QVERIFY(partie().EnCours());
-        QCOMPARE(partie().NbErreurs, 3);
+        QCOMPARE(partie().NbErreurs, erreurs);
         taper(QStringLiteral("r"));
     }
     const QImage obtenue = m_dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(obtenue.size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
 
-    const QString source = qEnvironmentVariable("PENDU_SOURCE_DIR", QStringLiteral(PENDU_SOURCE_DIR));
-    const QString chemin = source + QStringLiteral("/tests/dialog/images/") + nom + QStringLiteral(".png");
+    const QString chemin = source + QLatin1Char('/') + image;
     if (qEnvironmentVariableIntValue("PENDU_REGENERER_IMAGES") == 1) {
         QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
         QVERIFY(obtenue.save(chemin));
-        if (nom == QStringLiteral("partie")) {
-            QVERIFY(QDir().mkpath(source + QStringLiteral("/docs")));
-            QVERIFY(obtenue.save(source + QStringLiteral("/docs/jeu-du-pendu.png")));
-        }
         QSKIP("reference picture written on request: look at it before committing it");
     }
     const QImage attendue = QImage(chemin).convertToFormat(QImage::Format_RGB32);
