@@ -7,10 +7,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "FileListBox.h"
 #include "Partie.h"
@@ -27,24 +25,7 @@ public:
     void Ouvrir(const QUrl&) override {}
 };
 
-double CpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct Pire {
-    double mur = 0, cpu = 0;
-    template <class F>
-    void Mesurer(F&& f) {
-        const auto t = std::chrono::steady_clock::now();
-        const double c = CpuMs();
-        f();
-        QCoreApplication::processEvents();  // what the player waits for includes the repaint
-        cpu = std::max(cpu, CpuMs() - c);
-        mur = std::max(mur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
-    }
-};
+using pathologiques::Pire;
 
 constexpr double kChoixMax = 250, kActionMax = 50;
 
@@ -69,12 +50,17 @@ int main(int argc, char** argv) {
         fichiers->setCurrentRow(0);
 
         Pire choix, proposition;
-        choix.Mesurer([&] { dialogue.FileListBox1Click(); });
+        // What the player waits for includes the repaint.
+        choix.Mesurer([&] {
+            dialogue.FileListBox1Click();
+            QCoreApplication::processEvents();
+        });
         int propositions = 0;
         for (int c = 'A'; dialogue.PartieEnCours().EnCours() && c <= 255; ++c) {
             proposition.Mesurer([&] {
                 lettre->setText(QString(QChar(c)));
                 dialogue.BConfClick();
+                QCoreApplication::processEvents();
             });
             ++propositions;
         }

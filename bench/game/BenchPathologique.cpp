@@ -8,10 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -22,29 +20,7 @@
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-
-double Ms(Horloge::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double CpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// Wall and CPU time of one action, and the worst of each so far.
-struct Pire {
-    double mur = 0, cpu = 0;
-    template <class F>
-    auto Mesurer(F&& f) {
-        const auto t = Horloge::now();
-        const double c = CpuMs();
-        auto r = f();
-        cpu = std::max(cpu, CpuMs() - c);
-        mur = std::max(mur, Ms(Horloge::now() - t));
-        return r;
-    }
-};
+using pathologiques::Pire;
 
 constexpr double kChoixMax = 250, kActionMax = 50, kMemoireFois = 4;
 

@@ -4,11 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ListeMots.h"
@@ -83,5 +87,33 @@ inline double PicMemoireMio() {
     }
     return 0;
 }
+
+inline double CpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall and CPU time of one action, and the worst of each so far.
+struct Pire {
+    double mur = 0, cpu = 0;
+    template <class F>
+    decltype(auto) Mesurer(F&& f) {
+        const auto t = std::chrono::steady_clock::now();
+        const double c = CpuMs();
+        const auto noter = [&] {
+            cpu = std::max(cpu, CpuMs() - c);
+            mur = std::max(mur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+        };
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            noter();
+        } else {
+            auto r = f();
+            noter();
+            return r;
+        }
+    }
+};
 
 }  // namespace pathologiques
