@@ -56,6 +56,9 @@ private slots:
     void cleanup();
 
 private:
+    // A second start of the same title is told the game runs, and the game is called to the front.
+    void uneSecondeInstanceAppelleLeJeu(QSignalSpy& appel) const;
+
     // A title of our own per test, so that parallel test runs never meet.
     QString m_titre;
     std::vector<qint64> m_aTuer;
@@ -165,6 +168,15 @@ struct LimiteDeDescripteurs {
 };
 
 }  // namespace
+
+void TestOnlyOne::uneSecondeInstanceAppelleLeJeu(QSignalSpy& appel) const
+{
+    Aide seconde;
+    seconde.lancer(m_titre);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+}
 
 void TestOnlyOne::initTestCase()
 {
@@ -307,11 +319,7 @@ void TestOnlyOne::uneInstanceTueeNeLaissePasDeMarqueur()
     QVERIFY(!suivante.AutreInstance());
     // The killed one's socket file is in the way of nothing: the next start reaches the new game.
     QSignalSpy appel(&suivante, &TOnlyOne::PremierPlanDemande);
-    Aide seconde;
-    seconde.lancer(m_titre);
-    seconde.partir();
-    QCOMPARE(seconde.reponse(), QByteArray("autre"));
-    QVERIFY(appel.wait(5000));
+    uneSecondeInstanceAppelleLeJeu(appel);
 }
 
 void TestOnlyOne::uneInstanceLanceeApresCoupEstRefuseeEtSeTermineSeule()
@@ -542,11 +550,7 @@ void TestOnlyOne::uneLigneSansFinNeFaitPasGrossirLeJeu()
     QVERIFY2(apresKo - avantKo < 32 * 1024, qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(avantKo).arg(apresKo)));
     QCOMPARE(appel.count(), 0);
 
-    Aide seconde;
-    seconde.lancer(m_titre);
-    seconde.partir();
-    QCOMPARE(seconde.reponse(), QByteArray("autre"));
-    QVERIFY(appel.wait(5000));
+    uneSecondeInstanceAppelleLeJeu(appel);
 }
 
 void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
@@ -577,11 +581,7 @@ void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
     // Each one hung up on, at once past a few, the others after a second of silence.
     QCOMPARE(sortie.value(1), QStringLiteral("fermees %1").arg(nombre));
 
-    Aide seconde;
-    seconde.lancer(m_titre);
-    seconde.partir();
-    QCOMPARE(seconde.reponse(), QByteArray("autre"));
-    QVERIFY(appel.wait(5000));
+    uneSecondeInstanceAppelleLeJeu(appel);
 }
 
 void TestOnlyOne::unAccepteManqueNeLaissePasLeJeuSansServeur()
@@ -606,11 +606,7 @@ void TestOnlyOne::unAccepteManqueNeLaissePasLeJeuSansServeur()
     }
     QVERIFY(!fin.isEmpty() || fin.wait(10000));
 
-    Aide seconde;
-    seconde.lancer(m_titre);
-    seconde.partir();
-    QCOMPARE(seconde.reponse(), QByteArray("autre"));
-    QVERIFY(appel.wait(5000));
+    uneSecondeInstanceAppelleLeJeu(appel);
 }
 
 void TestOnlyOne::unAutreUtilisateurNePrendPasLeNomAvantLeJeu()
