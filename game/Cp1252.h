@@ -43,8 +43,9 @@ bool EstUtf8(std::string_view octets);
 std::size_t PrefixeUtf8(std::string_view octets);
 Texte DepuisUtf8(std::string_view octets);
 // DepuisUtf8 of the n bytes at source, written to destination (destination <= source: a buffer can be
-// converted in place, since no character takes more bytes than it had). Gives the length written.
-std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination);
+// converted in place, since no character takes more bytes than it had). Gives the length written;
+// malForme, when given, is set if a byte did not begin a well-formed sequence.
+std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination, bool* malForme = nullptr);
 // UTF-16 (little- or big-endian, no BOM) to Windows-1252, in place: the n bytes at octets become at
 // most n / 2 + 1. A lacking character, a lone surrogate and an odd last byte become kSubstitut.
 std::size_t DepuisUtf16EnPlace(char* octets, std::size_t n, bool grosBoutiste);
