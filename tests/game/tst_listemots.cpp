@@ -287,6 +287,37 @@ TEST_F(FichiersSerie, ReadsEveryEncodingAndKeepsThePlayableEntries) {
     }
 }
 
+// Files of several pieces, where what tells the encoding comes late or at the very end: the loader
+// first reads what looks like UTF-8 as UTF-8, and must end with what the rules give from the whole file.
+TEST_F(FichiersSerie, ReadsLargeFilesInTheEncodingTheirLastBytesTell) {
+    using namespace std::string_literals;
+    std::string ascii;
+    while (ascii.size() < 3 * LecteurSerie::kMorceau) ascii += "pomme\r\npoire\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : ascii) utf16 += std::string{c, '\0'};
+    const struct {
+        const char* nom;
+        std::string contenu;
+    } cas[] = {
+        {"ASCII, then Windows-1252", ascii + "caf\xE9\n"},
+        {"ASCII, then UTF-8", ascii + "caf\xC3\xA9\n"},
+        {"UTF-8 first, then Windows-1252", "\xC3\xA9t\xC3\xA9\n" + ascii + "\xE9t\xE9"},
+        {"ASCII, then a character cut short", ascii + "caf\xC3"},
+        {"UTF-8, then a NUL, then Windows-1252", "\xC3\xA9t\xC3\xA9\n" + ascii + "fin"s + '\0' + "\xE9\n"},
+        {"UTF-16", utf16 + "\xE9\0"s},
+        {"UTF-16 BOM alone", "\xFE\xFF"},
+        {"UTF-8 BOM, then Windows-1252", "\xEF\xBB\xBF" + ascii + "\xE9t\xE9"},
+    };
+    for (const auto& c : cas) {
+        Lignes attendu;
+        for (const auto& l : DecouperSerie(c.contenu))
+            if (EntreeJouable(l)) attendu.push_back(l);
+        ListeMots liste;
+        ASSERT_EQ(liste.LoadFromFile(Ecrire("grand.pdu", c.contenu)), std::nullopt) << c.nom;
+        EXPECT_EQ(Entrees(liste), attendu) << c.nom;
+    }
+}
+
 TEST_F(FichiersSerie, ReloadingRestoresEveryEntry) {
     const auto chemin = Ecrire("fruits.pdu", "pomme\npoire\nkiwi\n");
     ListeMots liste;
