@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Cp1252.h"
+#include "DetecteurEncodage.h"
+#include "LecteurSerie.h"
 #include "ListeMots.h"
 
 namespace {
@@ -166,6 +168,17 @@ bool Jouable(const Texte& entree) {
     return true;
 }
 
+// An entry over 254 bytes is kept with its leading blanks dropped and each run of blanks made one.
+Texte Garde(const Texte& entree) {
+    if (entree.size() <= 254) return entree;
+    Texte r;
+    for (const char c : entree) {
+        if (c == ' ' && (r.empty() || r.back() == ' ')) continue;
+        r.push_back(c);
+    }
+    return r;
+}
+
 // ---- The file: in memory only, so that nothing is left behind whatever ends the process. -----
 
 const std::string& Fichier() {
@@ -218,8 +231,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     Lignes jouables;
     for (const auto& l : lignes) {
         Exiger(pendu::EntreeJouable(l) == Jouable(l), "playable as the reference judges");
-        if (Jouable(l)) jouables.push_back(l);
+        if (Jouable(l)) jouables.push_back(Garde(l));
     }
+
+    // The same, read in pieces whose sizes come from the input: encoding, then entries.
+    std::vector<std::size_t> tailles;
+    for (std::size_t i = 0; i < std::min<std::size_t>(taille, 8); ++i) tailles.push_back(1 + donnees[taille - 1 - i] % 97);
+    if (tailles.empty()) tailles.push_back(1);
+    pendu::DetecteurEncodage detecteur;
+    for (std::size_t i = 0, k = 0; i < taille; i += tailles[k++ % tailles.size()])
+        detecteur.Ajouter(contenu.substr(i, tailles[k % tailles.size()]));
+    const pendu::Encodage encodage = detecteur.Terminer();
+    Exiger((encodage == pendu::Encodage::Utf8) == reference.utf8, "UTF-8 recognised in pieces");
+    pendu::LecteurSerie lecteur(encodage);
+    for (std::size_t i = 0, k = 0; i < taille; i += tailles[k++ % tailles.size()])
+        if (!lecteur.Ajouter(contenu.substr(i, tailles[k % tailles.size()]))) break;
+    const pendu::PaquetEntrees paquet = lecteur.Terminer();
+    Exiger(paquet.Nombre() == jouables.size(), "count read in pieces");
+    for (std::size_t i = 0; i < paquet.Nombre(); ++i) Exiger(paquet.Vue(i) == jouables[i], "entry read in pieces");
     Ecrire(contenu);
     pendu::ListeMots liste;
     liste.Assign({"avant"});
