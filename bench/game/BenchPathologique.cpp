@@ -37,13 +37,6 @@ bool Jouer(const pathologiques::Cas& cas) {
     pendu::Partie partie(commune);
     partie.Semer(7);
     Pire choix, chargement, proposition, tirage, lecture;
-    // The floor: the file read whole into fresh memory, as any loader must.
-    lecture.Mesurer([&] {
-        std::ifstream f(chemin, std::ios::binary);
-        auto octets = std::make_unique_for_overwrite<char[]>(contenu.size());
-        f.read(octets.get(), static_cast<std::streamsize>(contenu.size()));
-        return octets[contenu.size() / 2];
-    });
     std::optional<pendu::Texte> erreur;
     pendu::Tirage issue = choix.Mesurer([&] {
         erreur = chargement.Mesurer([&] { return liste.LoadFromFile(chemin); });
@@ -62,8 +55,15 @@ bool Jouer(const pathologiques::Cas& cas) {
         commune.CompterMotJoue();
         issue = tirage.Mesurer([&] { return partie.TirerMot(liste, 1); });
     }
-    // The peak includes the file's own content, held by this program while it plays.
     const double memoire = pathologiques::PicMemoireMio() - avant;
+    // For scale, after the peak above: the file read whole into fresh memory, which the loader,
+    // reading a piece at a time, does not do.
+    lecture.Mesurer([&] {
+        std::ifstream f(chemin, std::ios::binary);
+        auto octets = std::make_unique_for_overwrite<char[]>(contenu.size());
+        f.read(octets.get(), static_cast<std::streamsize>(contenu.size()));
+        return octets[contenu.size() / 2];
+    });
     const bool ok = !erreur && choix.cpu < kChoixMax && proposition.cpu < kActionMax && tirage.cpu < kActionMax &&
                     memoire <= kMemoireFois * taille;
     std::printf("%s (%.1f MiB, %d playable entries)\n"

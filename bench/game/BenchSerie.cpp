@@ -65,7 +65,7 @@ const SerieTemporaire& Serie() {
     return serie;
 }
 
-// The floor: the same read as the loader's, without cutting or indexing.
+// The floor: the file read whole, with no decoding, cutting or indexing.
 std::string LireSeulement(const std::filesystem::path& chemin) {
     const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};

@@ -24,6 +24,36 @@ struct Cas {
     std::function<std::string()> contenu;
 };
 
+// 64 MiB of short French-like words with accents (é, è, à, ç, ô), in UTF-8 or, after a byte-order
+// mark, in UTF-16 little-endian: the decoders' worst files.
+inline std::string MotsAccentues(bool utf16) {
+    constexpr std::size_t kTaille = pendu::kTailleMaxSerie;
+    static const char32_t accents[] = {U'\u00E9', U'\u00E8', U'\u00E0', U'\u00E7', U'\u00F4'};
+    std::string s = utf16 ? "\xFF\xFE" : "";
+    s.reserve(kTaille + 64);
+    const auto ajouter = [&](char32_t c) {
+        if (utf16) {
+            s.push_back(static_cast<char>(c & 0xFF));
+            s.push_back(static_cast<char>(c >> 8));
+        } else if (c < 0x80) {
+            s.push_back(static_cast<char>(c));
+        } else {
+            s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    };
+    std::uint32_t x = 7;
+    while (s.size() + 32 < kTaille) {
+        x = x * 1664525u + 1013904223u;
+        for (int n = 3 + static_cast<int>(x >> 29); n > 0; --n) {
+            x = x * 1664525u + 1013904223u;
+            ajouter((x >> 24) % 5 == 0 ? accents[(x >> 16) % 5] : U'a' + (x >> 24) % 26);
+        }
+        ajouter(U'\n');
+    }
+    return s;
+}
+
 inline std::vector<Cas> Tous() {
     constexpr std::size_t kTaille = pendu::kTailleMaxSerie;
     return {
@@ -47,6 +77,14 @@ inline std::vector<Cas> Tous() {
              }
              return s;
          }},
+        // The most entries a file can hold: every line a playable letter.
+        {"32 million one-letter entries", [] {
+             std::string s(kTaille, '\n');
+             for (std::size_t i = 0; i < s.size(); i += 2) s[i] = static_cast<char>('a' + i / 2 % 26);
+             return s;
+         }},
+        {"64 MiB of accented words in UTF-8", [] { return MotsAccentues(false); }},
+        {"64 MiB of accented words in UTF-16", [] { return MotsAccentues(true); }},
         // Played: blanks fold away, so the word is short, but the entry is 64 MiB long.
         {"one 64 MiB line of blanks around two letters", [] {
              std::string s(kTaille, ' ');
