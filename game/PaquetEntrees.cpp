@@ -33,9 +33,7 @@ void LibererPaquet::operator()(char* p) const {
 void PaquetEntrees::Reserver(std::size_t octets) {
     if (octets <= m_capacite - m_taille) return;
     Grandir(octets);
-    // An entry takes two bytes at least: room for the most block starts, of which only the pages
-    // written are used.
-    m_debuts.reserve(m_capacite / (2 * kParBloc) + 1);
+    GrandirDebuts(m_nombre + octets / 2 + 1);  // an entry takes two bytes at least
 }
 
 void PaquetEntrees::Grandir(std::size_t besoin) {
@@ -57,7 +55,16 @@ void PaquetEntrees::Grandir(std::size_t besoin) {
     m_capacite = capacite;
 }
 
-void PaquetEntrees::NouveauBloc(std::size_t debut) { m_debuts.push_back(static_cast<std::uint32_t>(debut)); }
+void PaquetEntrees::GrandirDebuts(std::size_t entrees) {
+    const std::size_t blocs = (entrees + kParBloc - 1) / kParBloc;
+    if (blocs <= m_blocs) return;
+    const std::size_t capacite = std::max(blocs, 2 * m_blocs);
+    // Only the pages written are ever used.
+    auto debuts = std::make_unique_for_overwrite<std::uint32_t[]>(capacite);
+    if (m_nombre != 0) std::memcpy(debuts.get(), m_debuts.get(), (m_nombre + kParBloc - 1) / kParBloc * sizeof(std::uint32_t));
+    m_debuts = std::move(debuts);
+    m_blocs = capacite;
+}
 
 std::string_view PaquetEntrees::Vue(std::size_t position) const {
     const char* p = m_octets.get() + m_debuts[position / kParBloc];

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace pendu {
 
@@ -49,6 +48,7 @@ public:
         PaquetEntrees& m_paquet;
         char* m_base;
         char* m_fin;
+        std::uint32_t* m_debuts;
         std::size_t m_nombre;
     };
     std::size_t Nombre() const { return m_nombre; }
@@ -60,16 +60,18 @@ private:
     std::size_t m_taille = 0;
     std::size_t m_capacite = 0;
     std::size_t m_nombre = 0;
-    std::vector<std::uint32_t> m_debuts;  // of entries 0, kParBloc, 2 kParBloc...
+    std::unique_ptr<std::uint32_t[]> m_debuts;  // of entries 0, kParBloc, 2 kParBloc...
+    std::size_t m_blocs = 0;                     // room in m_debuts
     void Grandir(std::size_t besoin);
+    void GrandirDebuts(std::size_t entrees);     // room for the starts of this many entries
     char* Tete(std::size_t n);
-    void NouveauBloc(std::size_t debut);
 };
 
 // Where an entry of n bytes goes, after its length.
 inline char* PaquetEntrees::Tete(std::size_t n) {
     if (n + kTeteMax > m_capacite - m_taille) [[unlikely]] Grandir(n + kTeteMax);
-    if (m_nombre % kParBloc == 0) NouveauBloc(m_taille);
+    GrandirDebuts(m_nombre + 1);
+    if (m_nombre % kParBloc == 0) m_debuts[m_nombre / kParBloc] = static_cast<std::uint32_t>(m_taille);
     ++m_nombre;
     char* p = m_octets.get() + m_taille;
     if (n < kLongue) [[likely]] {
@@ -86,6 +88,8 @@ inline char* PaquetEntrees::Tete(std::size_t n) {
 
 inline PaquetEntrees::Ajout::Ajout(PaquetEntrees& paquet, std::size_t place) : m_paquet(paquet) {
     paquet.Reserver(place + kLisible);
+    paquet.GrandirDebuts(paquet.m_nombre + place / 2 + 1);  // an entry takes two bytes at least
+    m_debuts = paquet.m_debuts.get();
     m_base = paquet.m_octets.get();
     m_fin = m_base + paquet.m_taille;
     m_nombre = paquet.m_nombre;
@@ -97,7 +101,8 @@ inline PaquetEntrees::Ajout::~Ajout() {
 }
 
 inline void PaquetEntrees::Ajout::operator()(std::string_view entree) {
-    if (m_nombre++ % kParBloc == 0) [[unlikely]] m_paquet.NouveauBloc(static_cast<std::size_t>(m_fin - m_base));
+    if (m_nombre % kParBloc == 0) [[unlikely]] m_debuts[m_nombre / kParBloc] = static_cast<std::uint32_t>(m_fin - m_base);
+    ++m_nombre;
     const std::size_t n = entree.size();
     *m_fin = static_cast<char>(n);
     if (n <= kLisible) [[likely]] {  // one fixed copy, cheaper than one of the exact size
