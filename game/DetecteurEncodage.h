@@ -20,9 +20,6 @@ public:
     bool Ajouter(std::string_view morceau);
     // The encoding of all the bytes given.
     Encodage Terminer();
-    // Whether the content (up to a NUL) held only bytes below 0x80 so far, which every encoding but
-    // UTF-16 reads alike.
-    bool Ascii() const { return !m_haut; }
 
 private:
     std::string m_debut;  // the first bytes, for a byte-order mark

@@ -31,7 +31,6 @@ public:
 
     // capacite: about the bytes of the file, so that the entries kept need no copy as they grow.
     explicit LecteurSerie(Encodage encodage, std::size_t capacite = 0);
-    Encodage Lu() const { return m_encodage; }
     // Read as UTF-8: whether the content so far (up to a NUL) is not well-formed UTF-8, so that the
     // file is in fact Windows-1252.
     bool MalForme() const { return m_malForme; }
