@@ -14,7 +14,9 @@ attendre_dialogue "$premiere"
 dialogue=$DIALOGUE
 
 for essai in 1 2; do
-    # Every window mapped while the second instance lives is logged, however briefly it shows.
+    # Every window mapped while the second instance lives is logged, however briefly it shows. The
+    # last round's log goes first, or its "pret" would pass for this watcher's.
+    rm -f "$TRAVAIL/cartes.txt"
     "$GUETTEUR" "$TRAVAIL/cartes.txt" &
     guetteur=$!
     for i in $(seq 100); do
