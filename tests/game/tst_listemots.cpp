@@ -333,9 +333,12 @@ TEST_F(FichiersSerie, ReloadingRestoresEveryEntry) {
     EXPECT_EQ(Entrees(liste), (Lignes{"pomme", "poire", "kiwi"}));
 }
 
+// A Windows folder holds no named pipe.
 #ifdef _WIN32
-bool CreerTube(const std::filesystem::path&) { return false; }  // no named pipe in a Windows folder
+constexpr bool kTubesNommes = false;
+bool CreerTube(const std::filesystem::path&) { return false; }
 #else
+constexpr bool kTubesNommes = true;
 bool CreerTube(const std::filesystem::path& chemin) { return ::mkfifo(chemin.c_str(), 0600) == 0; }
 #endif
 
@@ -344,8 +347,11 @@ TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
     std::vector<std::filesystem::path> chemins = {m_dossier / "absent.pdu", m_dossier / "dossier.pdu",
                                                   m_dossier / "absent" / "mots.pdu"};
     // A pipe would keep a reader waiting for a writer that never comes.
-    const auto tube = m_dossier / "tube.pdu";
-    if (CreerTube(tube)) chemins.push_back(tube);
+    if (kTubesNommes) {
+        const auto tube = m_dossier / "tube.pdu";
+        ASSERT_TRUE(CreerTube(tube));
+        chemins.push_back(tube);
+    }
     for (const auto& chemin : chemins) {
         ListeMots liste;
         liste.Assign({"A", "B"});
