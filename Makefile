@@ -1,12 +1,14 @@
 # make run   : installs what the game needs, builds the game alone (no tests, benchmarks) and starts it.
-# make test  : installs everything, builds and runs every test, then again under ASan+UBSan.
+# make test  : installs everything, builds and runs every test, then again under ASan+UBSan, then the
+#              rules layer's tests built for Windows (MinGW-w64) and run under Wine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 GENERATOR  ?= Ninja
 CMAKE_ARGS ?=
 
-.PHONY: deps deps-run build build-game run test test-normal test-sanitize bench fuzz deb regen-resources clean
+.PHONY: deps deps-run build build-game run test test-normal test-sanitize test-windows bench fuzz deb regen-resources clean
 
 deps:
 	@tools/setup-debian.sh test
@@ -34,7 +36,14 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
 
-test: test-normal test-sanitize
+# The rules layer alone, no Qt: cross-built with MinGW-w64, each test program run under Wine (-V: the
+# GoogleTest runners' own reports).
+test-windows: deps
+	cmake -S tests/windows -B $(WINDOWS_BUILD) -G $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW-w64.cmake $(CMAKE_ARGS)
+	cmake --build $(WINDOWS_BUILD)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -V -j2
+
+test: test-normal test-sanitize test-windows
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks
@@ -54,4 +63,4 @@ deb: deps
 	lintian --fail-on error,warning --pedantic $(BUILD)/jeu-du-pendu_*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -121,7 +121,7 @@ void TFileListBox::Choisir(int ligne)
         entree->setSelected(true);
     });
     if (!changee)
-        emit OnClick();  // the entry already chosen, chosen again
+        emit clicked();  // the entry already chosen, chosen again
 }
 
 QString TFileListBox::FilePath() const
@@ -200,7 +200,7 @@ bool TFileListBox::ParUtilisateur(Action action)
     // One choice per key press or click, raised once the view is done with it: End, Home and the
     // page keys select twice, and a handler that clears the selection must have the last word.
     if (changee && !selectedItems().isEmpty())
-        emit OnClick();
+        emit clicked();
     return changee;
 }
 
@@ -222,7 +222,7 @@ void TFileListBox::mousePressEvent(QMouseEvent* event)
     const bool changee = ParUtilisateur([&] { QListWidget::mousePressEvent(event); });
     // A click on the entry already chosen counts as a choice too, as in a desktop list.
     if (!changee && dejaChoisi && vise->isSelected())
-        emit OnClick();
+        emit clicked();
 }
 
 void TFileListBox::mouseMoveEvent(QMouseEvent* event)

@@ -23,7 +23,7 @@ public:
     void setUserDirectory(const QString& directory);
     QString UserDirectory() const;
 
-    // Chooses the entry of row `ligne` as a click on it would, raising OnClick (screen readers).
+    // Chooses the entry of row `ligne` as a click on it would, raising clicked() (screen readers).
     void Choisir(int ligne);
 
     void setShowGlyphs(bool show);  // on by default
@@ -36,8 +36,9 @@ public:
 
 signals:
     // Raised on every change of the selection by mouse or keyboard, and on a click on the selected
-    // entry; not when the program changes or clears the selection.
-    void OnClick();
+    // entry; not when the program changes or clears the selection. Hides the list view's
+    // clicked(QModelIndex), which the mouse alone raises.
+    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -186,7 +186,7 @@ void TSlideBar::setPosition(int position)
         QAccessibleValueChangeEvent changed(this, m_position);
         QAccessible::updateAccessibility(&changed);
     }
-    emit OnChange(this);
+    emit changed();
 }
 
 bool TSlideBar::IsVertical() const { return m_orientation == orVertical; }

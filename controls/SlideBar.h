@@ -37,7 +37,7 @@ public:
     TOrientation Orientation() const;
     void setOrientation(TOrientation orientation);
     int Position() const;
-    void setPosition(int position);  // raises OnChange after every write, even a refused one
+    void setPosition(int position);  // raises changed() after every write, even a refused one
     TBarStyle Style() const;
     void setStyle(TBarStyle style);
     int Thickness() const;
@@ -53,7 +53,8 @@ public:
     int PositionFromPoint(QPoint point) const;
 
 signals:
-    void OnChange(TSlideBar* sender);
+    // After every write of the position, even one that leaves it as it was (the level handler reads it).
+    void changed();
 
 protected:
     bool event(QEvent* event) override;

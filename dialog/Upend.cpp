@@ -119,8 +119,8 @@ void TPendForm::Relier()
     // The close kind: a click is a close request like the caption's close box.
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(m_RxGradientCaption1, &TGradientCaption::closeRequested, this, &QWidget::close);
-    connect(m_ui->SlideBar1, &TSlideBar::OnChange, this, &TPendForm::SlideBar1Change);
-    connect(m_ui->FileListBox1, &TFileListBox::OnClick, this, &TPendForm::FileListBox1Click);
+    connect(m_ui->SlideBar1, &TSlideBar::changed, this, &TPendForm::SlideBar1Change);
+    connect(m_ui->FileListBox1, &TFileListBox::clicked, this, &TPendForm::FileListBox1Click);
     connect(m_ui->edtLettre, &QLineEdit::textChanged, this, &TPendForm::edtLettreChange);
     connect(m_Timer1, &QTimer::timeout, this, &TPendForm::Timer1Timer);
     for (TStatusPanel* panneau : {m_ui->Panel2, m_ui->Panel3, m_ui->Panel4})

@@ -6,6 +6,7 @@
 #include "Traductions.h"
 #include "UFond.h"
 #include "Upend.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,7 +30,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Brindavel"));
     QApplication::setOrganizationDomain(QStringLiteral("brindavel.fr"));
     QApplication::setApplicationName(QStringLiteral("Gibetto"));
-    QApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(PENDU_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.brindavel.JeuDuPendu"));
     InstallerTraductionsFrancaises(app);
 

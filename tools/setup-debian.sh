@@ -50,6 +50,10 @@ test_packages=(
   pulseaudio-utils
   at-spi2-core
   python3-pyatspi
+  g++-mingw-w64-x86-64-posix
+  googletest
+  wine
+  wine64
 )
 
 case "${1:-test}" in

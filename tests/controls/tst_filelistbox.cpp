@@ -163,7 +163,7 @@ void TestFileListBox::choixSignaleParLaSourisEtLesFleches()
     liste.show();
     QVERIFY(QTest::qWaitForWindowExposed(&liste));
     liste.setFocus();
-    QSignalSpy clics(&liste, &TFileListBox::OnClick);
+    QSignalSpy clics(&liste, &TFileListBox::clicked);
 
     // Nothing chosen yet: the first arrow press chooses the first entry, not the second.
     QTest::keyClick(&liste, Qt::Key_Down);
@@ -201,7 +201,7 @@ void TestFileListBox::choixDuProgrammeNonSignale()
     liste.setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
     liste.show();
     QVERIFY(QTest::qWaitForWindowExposed(&liste));
-    QSignalSpy clics(&liste, &TFileListBox::OnClick);
+    QSignalSpy clics(&liste, &TFileListBox::clicked);
     liste.setCurrentRow(2);
     QCOMPARE(liste.FileName(), QStringLiteral("Ecureuil.pdu"));
     liste.clearSelection();
@@ -279,7 +279,7 @@ void TestFileListBox::choixParUnLecteurDEcran()
 {
     TFileListBox liste;
     liste.setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
-    QSignalSpy choix(&liste, &TFileListBox::OnClick);
+    QSignalSpy choix(&liste, &TFileListBox::clicked);
     QAccessibleInterface* e = Entree(&liste, 2);
     QVERIFY(e && e->actionInterface());
     QCOMPARE(e->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});

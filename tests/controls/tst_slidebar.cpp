@@ -236,7 +236,7 @@ void TestSlideBar::constructionGivesTheInitialValuesAndNoChangeEvent()
     QCOMPARE(bar.ThumbRect(), box(0, 3, 8, 11));
 
     // Loading the game dialog configures the bar without a single change notification.
-    QSignalSpy changes(&bar, &TSlideBar::OnChange);
+    QSignalSpy changes(&bar, &TSlideBar::changed);
     bar.setMax(3);
     bar.setThumbStyle(TSlideBar::tsSquare1);
     bar.setFocusColor(Qt::red);
@@ -683,12 +683,15 @@ void TestSlideBar::keysMoveThePosition()
     QVERIFY_READY(w);
     w.bar->setFocus();
     w.bar->setPosition(start);
-    QSignalSpy spy(w.bar, &TSlideBar::OnChange);
+    QSignalSpy spy(w.bar, &TSlideBar::changed);
+    // The level handler reads the position when told: it must be written by then.
+    int lue = -1;
+    connect(w.bar, &TSlideBar::changed, w.bar, [&lue, &w] { lue = w.bar->Position(); });
     QTest::keyClick(w.bar, static_cast<Qt::Key>(key));
     QCOMPARE(w.bar->Position(), expected);
     QCOMPARE(spy.count(), changes);
     if (changes > 0)
-        QCOMPARE(spy.front().front().value<TSlideBar*>(), w.bar);
+        QCOMPARE(lue, expected);
 }
 
 void TestSlideBar::pageStepIsATenthOfTheSpan_data()
@@ -766,7 +769,7 @@ void TestSlideBar::pressAndReleaseOnTheThumbTakeTheReleaseValue()
     w.bar->setMin(min);
     w.bar->setMax(max);
     w.bar->setPosition(min);
-    QSignalSpy spy(w.bar, &TSlideBar::OnChange);
+    QSignalSpy spy(w.bar, &TSlideBar::changed);
     press(w.bar, QPoint(3, 7));  // on the thumb at the Min end
     release(w.bar, QPoint(x, 7));
     QCOMPARE(w.bar->Position(), expected);
@@ -799,7 +802,7 @@ void TestSlideBar::pressOffTheThumbStepsTowardTheRelease()
     Window w(upright ? QSize(15, 90) : QSize(90, 15));
     w.bar->setPosition(2);
     auto at = [upright](int along) { return upright ? QPoint(7, along) : QPoint(along, 7); };
-    QSignalSpy spy(w.bar, &TSlideBar::OnChange);
+    QSignalSpy spy(w.bar, &TSlideBar::changed);
     press(w.bar, at(pressAt));
     moveHeld(w.bar, at(pressAt + 3));  // no drag: moves change nothing
     QCOMPARE(spy.count(), 0);
@@ -811,7 +814,7 @@ void TestSlideBar::pressOffTheThumbStepsTowardTheRelease()
 void TestSlideBar::dragPutsTheThumbUnderThePointer()
 {
     Window w;
-    QSignalSpy spy(w.bar, &TSlideBar::OnChange);
+    QSignalSpy spy(w.bar, &TSlideBar::changed);
     press(w.bar, QPoint(4, 7));
     moveHeld(w.bar, QPoint(30, 7));  // 30 / 86 * 2 + 1 = 1.70
     QCOMPARE(w.bar->Position(), 2);
@@ -869,7 +872,7 @@ void TestSlideBar::otherButtonsOnlyTakeTheFocus()
     QVERIFY_READY(w);
     w.bar->setPosition(2);
     w.other->setFocus();
-    QSignalSpy spy(w.bar, &TSlideBar::OnChange);
+    QSignalSpy spy(w.bar, &TSlideBar::changed);
     const auto which = static_cast<Qt::MouseButton>(button);
     press(w.bar, QPoint(x, 7), which);
     QVERIFY(w.bar->hasFocus());

@@ -72,7 +72,7 @@ void TestSlideBarAccessible::settingTheValueMovesTheBarAsAPlayerWould_data()
     QTest::addColumn<int>("depart");
     QTest::addColumn<QVariant>("demande");
     QTest::addColumn<int>("arrivee");
-    QTest::addColumn<int>("changements");  // OnChange raised
+    QTest::addColumn<int>("changements");  // changed() raised
     QTest::newRow("un cran") << 1 << QVariant(2) << 2 << 1;
     QTest::newRow("au bout") << 1 << QVariant(3.0) << 3 << 1;
     QTest::newRow("le plus proche") << 1 << QVariant(2.6) << 3 << 1;
@@ -93,7 +93,7 @@ void TestSlideBarAccessible::settingTheValueMovesTheBarAsAPlayerWould()
     barre->setPosition(depart);
     const auto temoin = barreDeNiveau();
     temoin->setPosition(arrivee);
-    QSignalSpy change(barre.get(), &TSlideBar::OnChange);
+    QSignalSpy change(barre.get(), &TSlideBar::changed);
 
     valeurDe(QAccessible::queryAccessibleInterface(barre.get()))->setCurrentValue(demande);
 

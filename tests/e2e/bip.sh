@@ -63,17 +63,10 @@ ecouter() {
     SONS=$(sed -n 's/^sons=\([0-9]*\) .*/\1/p' "$fichier.txt")
 }
 
-proposer() {
-    xdotool key "$1"
-    sleep 0.1
-    xdotool key Return
-    sleep 0.3
-}
-
 coups_acceptes() {
-    proposer c
-    proposer h
-    proposer z  # a miss
+    proposer_lettre c
+    proposer_lettre h
+    proposer_lettre z  # a miss
 }
 
 touche_refusee() {
@@ -81,7 +74,7 @@ touche_refusee() {
 }
 
 lettre_deja_essayee() {
-    proposer c
+    proposer_lettre c
 }
 
 demarrer_xvfb
@@ -91,11 +84,7 @@ preparer_dossier
 lancer
 jeu=$LANCE
 attendre_dialogue "$jeu"
-read -r dx dy _ dh < <(geometrie "$DIALOGUE")
-# The only series in the picker's file list (see partie.sh for the places).
-barre=$((dh - 356))
-xdotool mousemove $((dx + 318 + 16 + 30)) $((dy + barre + 51 + 34 + 8)) click 1
-sleep 0.5
+choisir_serie 0
 
 ecouter "$TRAVAIL/acceptes.raw" coups_acceptes
 [ "$SONS" = 0 ] || echec "$SONS son(s) entendu(s) sans touche refusee"
@@ -109,8 +98,5 @@ ecouter "$TRAVAIL/deja.raw" lettre_deja_essayee
 kill -STOP "$PULSE_PID"
 xdotool key Escape
 sleep 0.3
-xdotool key alt+f
-repondre Confirmation
-attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\" avec le serveur de son gele"
-[ "$FIN" = 0 ] || echec "code de sortie $FIN"
+quitter_jeu "$jeu" " avec le serveur de son gele"
 echo "bips entendus: aucun pour les touches acceptees, un pour chaque refus; serveur gele sans attente"

@@ -150,6 +150,52 @@ repondre() {
     xdotool key Return
 }
 
+# The player's moves in the game dialog ($DIALOGUE, from attendre_dialogue).
+
+# Clicks row ROW (from 0) of the series picker's list, sorted by name. The picker lies at (318, 51)
+# of the dialog's client area, its list at (16, 34) inside it, 16 px a row; the client area starts
+# below the dialog's own caption bar.
+choisir_serie() {
+    local ligne=$1 dx dy dh barre
+    read -r dx dy _ dh < <(geometrie "$DIALOGUE")
+    barre=$((dh - 356))
+    xdotool mousemove $((dx + 318 + 16 + 30)) $((dy + barre + 51 + 34 + 8 + 16 * ligne)) click 1
+    sleep 0.5
+}
+
+# Types one letter (an xdotool key name) into the letter box and confirms it with Return.
+proposer_lettre() {
+    xdotool key "$1"
+    sleep 0.1
+    xdotool key Return
+    sleep 0.2
+}
+
+# Proposes the letters of WORD one after the other, repeated ones included.
+proposer_mot() {
+    local mot=$1 i
+    for ((i = 0; i < ${#mot}; i++)); do
+        proposer_lettre "${mot:i:1}"
+    done
+}
+
+# Plays WORD to "BRAVO !" and closes that box; the keyboard is back with the dialog afterwards.
+trouver_mot() {
+    proposer_mot "$1"
+    repondre Information
+    sleep 0.3
+}
+
+# Alt+F and "&Oui": the program PID ends within 10 s with exit code 0. WHEN, if given, ends the
+# failure messages (" avec ...").
+quitter_jeu() {
+    local pid=$1 quand=${2:-}
+    xdotool key alt+f
+    repondre Confirmation
+    attendre_fin "$pid" 10 || echec "le programme tourne encore apres \"&Oui\"$quand"
+    [ "$FIN" = 0 ] || echec "code de sortie $FIN$quand"
+}
+
 ecran_pixel() { "$OUTIL_ECRAN" pixel "$TRAVAIL/fb/Xvfb_screen0" "$1" "$2"; }
 
 ecran_png() { "$OUTIL_ECRAN" png "$TRAVAIL/fb/Xvfb_screen0" "$1"; }

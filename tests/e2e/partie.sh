@@ -30,25 +30,10 @@ resultat=0
 ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null || resultat=$?
 [ "$resultat" = 1 ] || echec "le dialogue n'est pas devant le fond"
 
-# The picker's file list: picker at (318, 51) of the client area, list at (16, 34) inside it,
-# below the dialog's own caption bar; the first entry is the only series.
-barre=$((dh - 356))
-xdotool mousemove $((dx + 318 + 16 + 30)) $((dy + barre + 51 + 34 + 8)) click 1
-sleep 0.5
-for lettre in c h a t; do
-    xdotool key "$lettre"
-    sleep 0.1
-    xdotool key Return
-    sleep 0.2
-done
-repondre Information
-
-# The keyboard is back with the dialog once the box closes.
-sleep 0.3
-xdotool key alt+f
-repondre Confirmation
-attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
-[ "$FIN" = 0 ] || echec "code de sortie $FIN"
+# The only series is the list's first row.
+choisir_serie 0
+trouver_mot chat
+quitter_jeu "$jeu"
 
 apres=$(empreinte_dossier)
 [ "$avant" = "$apres" ] || echec "le dossier du programme a change: $(diff <(echo "$avant") <(echo "$apres"))"

@@ -22,40 +22,21 @@ empreintes() {
     (cd "$JOUEUR" && find . -printf '%p %s %m %y\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 
-# Clicks row N (from 0) of the series picker's list, then plays WORD letter by letter to "BRAVO !".
-jouer_ligne() {
-    local ligne=$1 mot=$2 lettre
-    xdotool mousemove $((dx + 318 + 16 + 30)) $((dy + barre + 51 + 34 + 8 + 16 * ligne)) click 1
-    sleep 0.5
-    for lettre in $(echo "$mot" | grep -o .); do
-        xdotool key "$lettre"
-        sleep 0.1
-        xdotool key Return
-        sleep 0.2
-    done
-    repondre Information
-    sleep 0.3
-}
-
 # One run: for each "ROW WORD" pair, a series chosen and won; then Alt+F and "&Oui".
 partie() {
     lancer
     local jeu=$LANCE premier=1 ligne mot
     attendre_dialogue "$jeu"
-    read -r dx dy dl dh < <(geometrie "$DIALOGUE")
-    barre=$((dh - 356))
     sleep 0.5
     while [ $# -gt 0 ]; do
         ligne=$1 mot=$2
         shift 2
         [ "$premier" = 1 ] || { xdotool key alt+s; sleep 0.3; }
         premier=0
-        jouer_ligne "$ligne" "$mot"
+        choisir_serie "$ligne"
+        trouver_mot "$mot"
     done
-    xdotool key alt+f
-    repondre Confirmation
-    attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
-    [ "$FIN" = 0 ] || echec "code de sortie $FIN"
+    quitter_jeu "$jeu"
 }
 
 avant=$(empreintes)

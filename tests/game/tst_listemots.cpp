@@ -1,13 +1,18 @@
 #include "ListeMots.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace pendu {
 namespace {
@@ -186,9 +191,9 @@ TEST(ListeMots, RejectsIndexesOutsideTheList) {
 class FichiersSerie : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modele[] = "/tmp/pendu-series-XXXXXX";
-        ASSERT_NE(::mkdtemp(modele), nullptr);
-        m_dossier = modele;
+        std::random_device hasard;
+        m_dossier = std::filesystem::temp_directory_path() / ("pendu-series-" + std::to_string(hasard()));
+        ASSERT_TRUE(std::filesystem::create_directory(m_dossier)) << m_dossier;
     }
     void TearDown() override { std::filesystem::remove_all(m_dossier); }
 
@@ -328,13 +333,25 @@ TEST_F(FichiersSerie, ReloadingRestoresEveryEntry) {
     EXPECT_EQ(Entrees(liste), (Lignes{"pomme", "poire", "kiwi"}));
 }
 
+// A Windows folder holds no named pipe.
+#ifdef _WIN32
+constexpr bool kTubesNommes = false;
+bool CreerTube(const std::filesystem::path&) { return false; }
+#else
+constexpr bool kTubesNommes = true;
+bool CreerTube(const std::filesystem::path& chemin) { return ::mkfifo(chemin.c_str(), 0600) == 0; }
+#endif
+
 TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
     std::filesystem::create_directory(m_dossier / "dossier.pdu");
-    const auto fifo = m_dossier / "tube.pdu";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-
-    const std::filesystem::path chemins[] = {m_dossier / "absent.pdu", m_dossier / "dossier.pdu", fifo,
-                                             m_dossier / "absent" / "mots.pdu"};
+    std::vector<std::filesystem::path> chemins = {m_dossier / "absent.pdu", m_dossier / "dossier.pdu",
+                                                  m_dossier / "absent" / "mots.pdu"};
+    // A pipe would keep a reader waiting for a writer that never comes.
+    if (kTubesNommes) {
+        const auto tube = m_dossier / "tube.pdu";
+        ASSERT_TRUE(CreerTube(tube));
+        chemins.push_back(tube);
+    }
     for (const auto& chemin : chemins) {
         ListeMots liste;
         liste.Assign({"A", "B"});
@@ -366,6 +383,7 @@ TEST_F(FichiersSerie, AFileOfTheLargestSizeIsRead) {
     EXPECT_EQ(Entrees(liste), Lignes{"mot"});
 }
 
+#ifndef _WIN32
 // What LoadFromFile says of this path when another user asks: the message, or "" when it loads.
 // CI runs as root, who reads every file, so the reader is then the unprivileged user nobody.
 std::optional<std::string> ChargerCommeAutreUtilisateur(const std::filesystem::path& chemin) {
@@ -410,24 +428,38 @@ TEST_F(FichiersSerie, AFileThatAnotherUserMayNotReadIsReported) {
     EXPECT_EQ(ChargerCommeAutreUtilisateur(secret),
               std::optional<std::string>("Impossible d'ouvrir le fichier " + secret.string() + "."));
 }
+#endif
+
+const std::string kSeparateur(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
+// A file name from UTF-8, whatever the system's own encoding of names.
+std::filesystem::path NomUtf8(std::string_view utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+
+// A name the system allows and that no UTF-8 can spell: Latin-1 bytes, or UTF-16 with lone surrogates.
+#ifdef _WIN32
+const std::filesystem::path kNomMalForme = L"\xD800t\xDC00.pdu";
+#else
+const std::filesystem::path kNomMalForme = "\xE9t\xE9.pdu";
+#endif
 
 TEST_F(FichiersSerie, TheMessageShowsThePathInWindows1252) {
     const struct {
         const char* nom;
-        std::string fichier;
+        std::filesystem::path fichier;
         Texte dansMessage;
     } cas[] = {
-        {"accented name", "\xC3\xA9t\xC3\xA9.pdu", "\xE9t\xE9.pdu."},
-        {"character the code page lacks", "\xE6\x97\xA5.pdu", "?.pdu."},
-        {"name that is not UTF-8", "\xE9t\xE9.pdu", "?t?.pdu."},
-        {"control character", "a\tb.pdu", "a?b.pdu."},
+        {"accented name", NomUtf8("\xC3\xA9t\xC3\xA9.pdu"), "\xE9t\xE9.pdu."},
+        {"character the code page lacks", NomUtf8("\xE6\x97\xA5.pdu"), "?.pdu."},
+        {"character beyond 16 bits", NomUtf8("\xF0\x9F\x98\x80.pdu"), "?.pdu."},
+        {"name that is not UTF-8", kNomMalForme, "?t?.pdu."},
+        {"control character", NomUtf8("a\tb.pdu"), "a?b.pdu."},
     };
     for (const auto& c : cas) {
         ListeMots liste;
         const auto erreur = liste.LoadFromFile(m_dossier / c.fichier);
         ASSERT_TRUE(erreur.has_value()) << c.nom;
-        EXPECT_TRUE(erreur->starts_with("Impossible d'ouvrir le fichier " + m_dossier.string() + "/")) << c.nom;
-        EXPECT_TRUE(erreur->ends_with("/" + c.dansMessage)) << c.nom << ": " << *erreur;
+        EXPECT_TRUE(erreur->starts_with("Impossible d'ouvrir le fichier " + m_dossier.string() + kSeparateur)) << c.nom;
+        EXPECT_TRUE(erreur->ends_with(kSeparateur + c.dansMessage)) << c.nom << ": " << *erreur;
     }
 }
 
