@@ -1,12 +1,22 @@
 #include "Plateforme.h"
 
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
+
+// Window managers draw the title in a font of their own that Qt rarely knows: at least this much
+// a character, plus the frame's icon and buttons beside it.
+constexpr int kPixelsParCaractere = 8;
+constexpr int kBoutonsCadre = 90;
 
 QMessageBox::Icon IconeDe(Plateforme::TypeMessage type)
 {
@@ -21,6 +31,16 @@ QMessageBox::Icon IconeDe(Plateforme::TypeMessage type)
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// Wide enough for the title as the desktop draws it: measured in the desktop's title font where Qt
+// knows it, and never less than the safe estimate.
+int LargeurPourTitre(const QString& titre)
+{
+    QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    police.setBold(true);
+    const int mesure = QFontMetrics(police).horizontalAdvance(titre);
+    return std::max(mesure, kPixelsParCaractere * int(titre.size())) + kBoutonsCadre;
 }
 
 }  // namespace
@@ -59,6 +79,16 @@ std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessa
         boite->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         boite->setDefaultButton(QMessageBox::Ok);
         boite->setEscapeButton(QMessageBox::Ok);
+    }
+    // A box sizes itself to its text and buttons only: a short text ("BRAVO !") would cut its title.
+    // A row of its own across the whole grid, inside the layout's margins.
+    if (auto* grille = qobject_cast<QGridLayout*>(boite->layout())) {
+        const QMargins marges = grille->contentsMargins();
+        const int largeur = LargeurPourTitre(boite->windowTitle()) - marges.left() - marges.right();
+        grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grille->rowCount(), 0,
+                        1, grille->columnCount());
+    } else {
+        boite->setMinimumWidth(LargeurPourTitre(boite->windowTitle()));
     }
     return boite;
 }

@@ -163,3 +163,14 @@ ecran_tuiles() {
 empreinte_dossier() {
     (cd "$DOSSIER" && find . -printf '%p %s %m %y\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
 }
+
+# A tool the test needs is missing: a visible skip (77) on a developer's machine, a failure in CI.
+outils_ou_sauter() {
+    local outil
+    for outil in "$@"; do
+        command -v "$outil" >/dev/null && continue
+        [ "${CI:-}" = true ] && echec "$outil absent"
+        echo "$outil absent: test saute"
+        exit 77
+    done
+}

@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using Type = Plateforme::TypeMessage;
@@ -51,6 +54,8 @@ private slots:
     void boiteAsonTitreSonIconeEtSesBoutons_data();
     void boiteAsonTitreSonIconeEtSesBoutons();
     void texteAfficheTelQuelSansBalisesInterpretees();
+    void boiteAssezLargePourSonTitre_data();
+    void boiteAssezLargePourSonTitre();
     void reponseSelonLaFaconDeFermer_data();
     void reponseSelonLaFaconDeFermer();
     void parentDetruitPendantLaBoiteDonneNon();
@@ -104,6 +109,39 @@ void TestPlateforme::texteAfficheTelQuelSansBalisesInterpretees()
     const auto boite = PlateformeQt::CreerBoite(nullptr, Type::Erreur, texte);
     QCOMPARE(boite->textFormat(), Qt::PlainText);
     QCOMPARE(boite->text(), texte);
+}
+
+void TestPlateforme::boiteAssezLargePourSonTitre_data()
+{
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QString>("texte");
+
+    // "BRAVO !" is shorter than its title; the others' texts happen to be longer.
+    QTest::newRow("information, BRAVO") << Type::Information << "BRAVO !";
+    QTest::newRow("information, un mot") << Type::Information << "Perdu";
+    QTest::newRow("avertissement") << Type::Avertissement << "Il n'y a plus de mots dans cette série !";
+    QTest::newRow("confirmation") << Type::Confirmation << "Voulez-vous vraiment quitter le jeu";
+    QTest::newRow("erreur, nom court") << Type::Erreur << "x";
+}
+
+void TestPlateforme::boiteAssezLargePourSonTitre()
+{
+    QFETCH(Type, type);
+    QFETCH(QString, texte);
+
+    // Desktops draw titles in fonts Qt does not always know: about 8 px a character, in bold where
+    // Qt knows the font, beside up to 90 px of frame buttons.
+    const QString titre = PlateformeQt::Titre(type);
+    QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    police.setBold(true);
+    const int voulue = std::max(8 * int(titre.size()), QFontMetrics(police).horizontalAdvance(titre)) + 90;
+
+    QWidget parent;
+    const auto boite = PlateformeQt::CreerBoite(&parent, type, texte);
+    boite->show();
+    QVERIFY(QTest::qWaitForWindowExposed(boite.get()));
+    QVERIFY2(boite->width() >= voulue, qPrintable(QStringLiteral("%1 px for \"%2\", %3 wanted")
+                                                      .arg(boite->width()).arg(titre).arg(voulue)));
 }
 
 void TestPlateforme::reponseSelonLaFaconDeFermer_data()
