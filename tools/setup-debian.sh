@@ -50,6 +50,7 @@ test_packages=(
   pulseaudio-utils
   at-spi2-core
   python3-pyatspi
+  qt6-gtk-platformtheme
 )
 
 case "${1:-test}" in

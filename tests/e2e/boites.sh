@@ -24,7 +24,7 @@ fenetre_titree() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | hea
 # The frame openbox draws around a window: X Y LARGEUR and the title bar's height.
 cadre() {
     local e x y l
-    read -r x y l < <(xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{l=$NF} END{print x, y, l}')
+    read -r x y l _ < <(geometrie_absolue "$1")
     e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^.*= //p' | tr -d ' ')
     IFS=, read -r eg ed eh _ <<<"$e"
     [ -n "$eh" ] || echec "pas de cadre autour de la fenetre $1"

@@ -174,3 +174,8 @@ outils_ou_sauter() {
         exit 77
     done
 }
+
+# X Y LARGEUR HAUTEUR of a window's inside, on the screen (xdotool's may be off for a framed window).
+geometrie_absolue() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{l=$NF} /Height:/{h=$NF} END{print x, y, l, h}'
+}
