@@ -1,6 +1,9 @@
 #include "Plateforme.h"
 
+#include "RappelBoite.h"
+
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -63,6 +66,8 @@ QString PlateformeQt::Titre(TypeMessage type)
 std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessage type, const QString& texte)
 {
     auto boite = std::make_unique<QMessageBox>(parent);
+    // A title and a close box only: no minimise or maximise where the desktop listens.
+    boite->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     boite->setIcon(IconeDe(type));
     boite->setWindowTitle(Titre(type));
     // Texts may carry a file name: never let one be read as markup.
@@ -105,7 +110,17 @@ Plateforme::Reponse PlateformeQt::MessageBox(QWidget* parent, TypeMessage type, 
 {
     auto boite = CreerBoite(parent, type, texte);
     QPointer<QMessageBox> garde(boite.get());
-    boite->exec();
+    // A loop of our own rather than exec(): bringing the box back may map it anew, which would end
+    // exec().
+    boite->setWindowModality(Qt::ApplicationModal);
+    QEventLoop boucle;
+    QObject::connect(boite.get(), &QDialog::finished, &boucle, &QEventLoop::quit);
+    QObject::connect(boite.get(), &QObject::destroyed, &boucle, &QEventLoop::quit);
+    {
+        const RappelBoite rappel(*boite);
+        boite->show();
+        boucle.exec(QEventLoop::DialogExec);
+    }
     if (garde.isNull()) {
         // The parent went away while the box was open and took the box with it.
         (void)boite.release();

@@ -59,6 +59,8 @@ private slots:
     void reponseSelonLaFaconDeFermer_data();
     void reponseSelonLaFaconDeFermer();
     void parentDetruitPendantLaBoiteDonneNon();
+    void boiteHorsDeVueRevient_data();
+    void boiteHorsDeVueRevient();
 };
 
 void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons_data()
@@ -198,6 +200,52 @@ void TestPlateforme::parentDetruitPendantLaBoiteDonneNon()
     QCOMPARE(plateforme.MessageBox(parent, Type::Confirmation, QStringLiteral("Voulez-vous vraiment quitter le jeu")),
              Reponse::Non);
     QVERIFY(garde.isNull());
+}
+
+void TestPlateforme::boiteHorsDeVueRevient_data()
+{
+    QTest::addColumn<QString>("geste");
+    QTest::addColumn<bool>("revient");
+
+    QTest::newRow("boite reduite seule") << "reduire la boite" << true;
+    QTest::newRow("le joueur active le dialogue") << "activer le dialogue" << true;
+    QTest::newRow("tout le jeu reduit") << "reduire le jeu" << false;
+}
+
+// A modal box out of sight leaves the game deaf to every click and key: it comes back in front,
+// unless the whole game went down with it.
+void TestPlateforme::boiteHorsDeVueRevient()
+{
+    QFETCH(QString, geste);
+    QFETCH(bool, revient);
+
+    QWidget jeu;
+    jeu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&jeu));
+    bool verifiee = false;
+    QuandBoiteOuverte([&](QMessageBox& boite) {
+        if (geste == QLatin1String("reduire la boite")) {
+            boite.showMinimized();
+        } else if (geste == QLatin1String("activer le dialogue")) {
+            jeu.activateWindow();
+            QTRY_VERIFY(jeu.isActiveWindow() || boite.isActiveWindow());
+        } else {
+            jeu.showMinimized();
+            boite.showMinimized();
+        }
+        if (revient) {
+            QTRY_VERIFY_WITH_TIMEOUT(!boite.isMinimized() && boite.isActiveWindow(), 2000);
+        } else {
+            QTest::qWait(200);
+            QVERIFY(boite.isMinimized());
+        }
+        verifiee = true;
+        boite.button(QMessageBox::No)->click();
+    });
+    PlateformeQt plateforme;
+    QCOMPARE(plateforme.MessageBox(&jeu, Type::Confirmation, QStringLiteral("Voulez-vous vraiment quitter le jeu")),
+             Reponse::Non);
+    QVERIFY(verifiee);
 }
 
 QTEST_MAIN(TestPlateforme)
