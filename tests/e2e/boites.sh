@@ -2,6 +2,8 @@
 # The message boxes under a real window manager (openbox): each title drawn whole by the frame, the
 # "BRAVO !" box included. The same title on a wide window of another program is the reference: its
 # text must appear pixel for pixel in the box's title bar, where a cut title shows "I…" instead.
+# A minimised box is no dead end: openbox takes the game down with it, and a second start brings
+# the box back, active and answerable.
 # Usage: boites.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES OUTIL_PIXELS
 source "$(dirname "$0")/commun.sh"
 PIXELS=$4
@@ -98,6 +100,13 @@ repondre_boite Return
 xdotool key alt+f
 REFERENCE=("${REF_Confirmation[@]}")
 verifier_titre Confirmation
+
+cachee() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q HIDDEN; }
+xdotool windowminimize --sync "$BOITE" 2>/dev/null || xdotool windowminimize "$BOITE"
+attendre 'cachee "$BOITE"' "la boite ne se reduit pas"
+lancer
+attendre_fin "$LANCE" 5 || echec "la seconde instance tourne encore"
+attendre '! cachee "$BOITE" && active "$BOITE"' "la boite reduite ne revient pas au second lancement"
 repondre_boite Return
 attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
 echo "sous openbox: chaque titre de boite dessine en entier"
