@@ -66,11 +66,12 @@ jouer_theme() {
     xdotool mousemove $((cx + 320 + 16 + 40)) $((cy + 53 + 34 + 9)) click 1
     xdotool mousemove 1279 799
     sleep 0.5
-    xdotool key c
+    # Measured once the focus has left it: its caret would count as text.
+    xdotool key c Tab
     photo lettre
     mesurer "boite lettre" $((404 + 4)) $((28 + 4)) 29 32
     mesurer "nom de la serie" 21 12 163 22
-    xdotool key Return
+    xdotool key shift+Tab Return
     for lettre in h a t; do
         xdotool key "$lettre" Return
         sleep 0.2
