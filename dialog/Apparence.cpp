@@ -18,6 +18,8 @@ using couleurs::kRouge;
 const QColor kJaune(255, 255, 0);          // clYellow
 const QColor kVert(0, 128, 0);             // clGreen
 using couleurs::kBlanc;
+using couleurs::kNoir;    // clWindowText, where the game fixes the ground behind the text
+using couleurs::kGris;    // clGrayText
 const QColor kLettreActive(255, 255, 204);
 using couleurs::kFondPanneaux;
 const QColor kFondFichiers(242, 242, 249);
@@ -59,6 +61,15 @@ void Colorer(QWidget* controle, QPalette::ColorRole role, const QColor& couleur)
     controle->setPalette(palette);
 }
 
+// Text over a ground the game fixes: a desktop's light text (dark themes) would vanish on it.
+void ColorerTexte(QWidget* controle, QPalette::ColorRole role)
+{
+    Colorer(controle, role, kNoir);
+    QPalette palette = controle->palette();
+    palette.setColor(QPalette::Disabled, role, kGris);
+    controle->setPalette(palette);
+}
+
 }  // namespace
 
 void MettreEnForme(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre)
@@ -73,6 +84,7 @@ void MettreEnForme(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre
         controle->setFont(FairePolice(p.famille, p.pixels, p.gras, p.souligne));
     }
 
+    ColorerTexte(ui.Label2, QPalette::WindowText);
     Colorer(ui.Label3, QPalette::WindowText, kRouge);
     Colorer(ui.Label4, QPalette::Window, kFondLien);
     Colorer(ui.Label4, QPalette::WindowText, kTexteLien);
@@ -80,6 +92,7 @@ void MettreEnForme(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre
     ui.Image1->setPixmap(QPixmap(QStringLiteral(":/pendu/image1.bmp")));
 
     Colorer(ui.edtLettre, QPalette::Base, kBlanc);
+    ColorerTexte(ui.edtLettre, QPalette::Text);
     Colorer(ui.edtMot, QPalette::Base, kVert);
     Colorer(ui.edtMot, QPalette::Text, kJaune);
 
@@ -103,7 +116,9 @@ void MettreEnForme(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre
     for (QWidget* enfant : {static_cast<QWidget*>(ui.Label1), static_cast<QWidget*>(ui.FileListBox1)})
         enfant->move(enfant->pos() + choix->ClientRect().topLeft());
 
+    ColorerTexte(ui.Label1, QPalette::WindowText);
     Colorer(ui.FileListBox1, QPalette::Base, kFondFichiers);
+    ColorerTexte(ui.FileListBox1, QPalette::Text);
     ui.FileListBox1->setShowGlyphs(true);
 }
 

@@ -1,12 +1,25 @@
 #include "Plateforme.h"
 
+#include "RappelBoite.h"
+
 #include <QDesktopServices>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
+
+// Window managers draw the title in a font of their own that Qt rarely knows: at least this much
+// a character, plus the frame's icon and buttons beside it.
+constexpr int kPixelsParCaractere = 8;
+constexpr int kBoutonsCadre = 90;
 
 QMessageBox::Icon IconeDe(Plateforme::TypeMessage type)
 {
@@ -21,6 +34,16 @@ QMessageBox::Icon IconeDe(Plateforme::TypeMessage type)
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// Wide enough for the title as the desktop draws it: measured in the desktop's title font where Qt
+// knows it, and never less than the safe estimate.
+int LargeurPourTitre(const QString& titre)
+{
+    QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    police.setBold(true);
+    const int mesure = QFontMetrics(police).horizontalAdvance(titre);
+    return std::max(mesure, kPixelsParCaractere * int(titre.size())) + kBoutonsCadre;
 }
 
 }  // namespace
@@ -43,6 +66,8 @@ QString PlateformeQt::Titre(TypeMessage type)
 std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessage type, const QString& texte)
 {
     auto boite = std::make_unique<QMessageBox>(parent);
+    // A title and a close box only: no minimise or maximise where the desktop listens.
+    boite->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     boite->setIcon(IconeDe(type));
     boite->setWindowTitle(Titre(type));
     // Texts may carry a file name: never let one be read as markup.
@@ -60,6 +85,16 @@ std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessa
         boite->setDefaultButton(QMessageBox::Ok);
         boite->setEscapeButton(QMessageBox::Ok);
     }
+    // A box sizes itself to its text and buttons only: a short text ("BRAVO !") would cut its title.
+    // A row of its own across the whole grid, inside the layout's margins.
+    if (auto* grille = qobject_cast<QGridLayout*>(boite->layout())) {
+        const QMargins marges = grille->contentsMargins();
+        const int largeur = LargeurPourTitre(boite->windowTitle()) - marges.left() - marges.right();
+        grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grille->rowCount(), 0,
+                        1, grille->columnCount());
+    } else {
+        boite->setMinimumWidth(LargeurPourTitre(boite->windowTitle()));
+    }
     return boite;
 }
 
@@ -75,7 +110,17 @@ Plateforme::Reponse PlateformeQt::MessageBox(QWidget* parent, TypeMessage type, 
 {
     auto boite = CreerBoite(parent, type, texte);
     QPointer<QMessageBox> garde(boite.get());
-    boite->exec();
+    // A loop of our own rather than exec(): bringing the box back may map it anew, which would end
+    // exec().
+    boite->setWindowModality(Qt::ApplicationModal);
+    QEventLoop boucle;
+    QObject::connect(boite.get(), &QDialog::finished, &boucle, &QEventLoop::quit);
+    QObject::connect(boite.get(), &QObject::destroyed, &boucle, &QEventLoop::quit);
+    {
+        const RappelBoite rappel(*boite);
+        boite->show();
+        boucle.exec(QEventLoop::DialogExec);
+    }
     if (garde.isNull()) {
         // The parent went away while the box was open and took the box with it.
         (void)boite.release();

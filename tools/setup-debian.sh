@@ -54,6 +54,7 @@ test_packages=(
   googletest
   wine
   wine64
+  qt6-gtk-platformtheme
 )
 
 case "${1:-test}" in

@@ -209,3 +209,19 @@ ecran_tuiles() {
 empreinte_dossier() {
     (cd "$DOSSIER" && find . -printf '%p %s %m %y\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
 }
+
+# A tool the test needs is missing: a visible skip (77) on a developer's machine, a failure in CI.
+outils_ou_sauter() {
+    local outil
+    for outil in "$@"; do
+        command -v "$outil" >/dev/null && continue
+        [ "${CI:-}" = true ] && echec "$outil absent"
+        echo "$outil absent: test saute"
+        exit 77
+    done
+}
+
+# X Y LARGEUR HAUTEUR of a window's inside, on the screen (xdotool's may be off for a framed window).
+geometrie_absolue() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{l=$NF} /Height:/{h=$NF} END{print x, y, l, h}'
+}

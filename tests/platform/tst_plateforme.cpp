@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using Type = Plateforme::TypeMessage;
@@ -51,9 +54,13 @@ private slots:
     void boiteAsonTitreSonIconeEtSesBoutons_data();
     void boiteAsonTitreSonIconeEtSesBoutons();
     void texteAfficheTelQuelSansBalisesInterpretees();
+    void boiteAssezLargePourSonTitre_data();
+    void boiteAssezLargePourSonTitre();
     void reponseSelonLaFaconDeFermer_data();
     void reponseSelonLaFaconDeFermer();
     void parentDetruitPendantLaBoiteDonneNon();
+    void boiteHorsDeVueRevient_data();
+    void boiteHorsDeVueRevient();
 };
 
 void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons_data()
@@ -104,6 +111,39 @@ void TestPlateforme::texteAfficheTelQuelSansBalisesInterpretees()
     const auto boite = PlateformeQt::CreerBoite(nullptr, Type::Erreur, texte);
     QCOMPARE(boite->textFormat(), Qt::PlainText);
     QCOMPARE(boite->text(), texte);
+}
+
+void TestPlateforme::boiteAssezLargePourSonTitre_data()
+{
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QString>("texte");
+
+    // "BRAVO !" is shorter than its title; the others' texts happen to be longer.
+    QTest::newRow("information, BRAVO") << Type::Information << "BRAVO !";
+    QTest::newRow("information, un mot") << Type::Information << "Perdu";
+    QTest::newRow("avertissement") << Type::Avertissement << "Il n'y a plus de mots dans cette série !";
+    QTest::newRow("confirmation") << Type::Confirmation << "Voulez-vous vraiment quitter le jeu";
+    QTest::newRow("erreur, nom court") << Type::Erreur << "x";
+}
+
+void TestPlateforme::boiteAssezLargePourSonTitre()
+{
+    QFETCH(Type, type);
+    QFETCH(QString, texte);
+
+    // Desktops draw titles in fonts Qt does not always know: about 8 px a character, in bold where
+    // Qt knows the font, beside up to 90 px of frame buttons.
+    const QString titre = PlateformeQt::Titre(type);
+    QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    police.setBold(true);
+    const int voulue = std::max(8 * int(titre.size()), QFontMetrics(police).horizontalAdvance(titre)) + 90;
+
+    QWidget parent;
+    const auto boite = PlateformeQt::CreerBoite(&parent, type, texte);
+    boite->show();
+    QVERIFY(QTest::qWaitForWindowExposed(boite.get()));
+    QVERIFY2(boite->width() >= voulue, qPrintable(QStringLiteral("%1 px for \"%2\", %3 wanted")
+                                                      .arg(boite->width()).arg(titre).arg(voulue)));
 }
 
 void TestPlateforme::reponseSelonLaFaconDeFermer_data()
@@ -160,6 +200,52 @@ void TestPlateforme::parentDetruitPendantLaBoiteDonneNon()
     QCOMPARE(plateforme.MessageBox(parent, Type::Confirmation, QStringLiteral("Voulez-vous vraiment quitter le jeu")),
              Reponse::Non);
     QVERIFY(garde.isNull());
+}
+
+void TestPlateforme::boiteHorsDeVueRevient_data()
+{
+    QTest::addColumn<QString>("geste");
+    QTest::addColumn<bool>("revient");
+
+    QTest::newRow("boite reduite seule") << "reduire la boite" << true;
+    QTest::newRow("le joueur active le dialogue") << "activer le dialogue" << true;
+    QTest::newRow("tout le jeu reduit") << "reduire le jeu" << false;
+}
+
+// A modal box out of sight leaves the game deaf to every click and key: it comes back in front,
+// unless the whole game went down with it.
+void TestPlateforme::boiteHorsDeVueRevient()
+{
+    QFETCH(QString, geste);
+    QFETCH(bool, revient);
+
+    QWidget jeu;
+    jeu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&jeu));
+    bool verifiee = false;
+    QuandBoiteOuverte([&](QMessageBox& boite) {
+        if (geste == QLatin1String("reduire la boite")) {
+            boite.showMinimized();
+        } else if (geste == QLatin1String("activer le dialogue")) {
+            jeu.activateWindow();
+            QTRY_VERIFY(jeu.isActiveWindow() || boite.isActiveWindow());
+        } else {
+            jeu.showMinimized();
+            boite.showMinimized();
+        }
+        if (revient) {
+            QTRY_VERIFY_WITH_TIMEOUT(!boite.isMinimized() && boite.isActiveWindow(), 2000);
+        } else {
+            QTest::qWait(200);
+            QVERIFY(boite.isMinimized());
+        }
+        verifiee = true;
+        boite.button(QMessageBox::No)->click();
+    });
+    PlateformeQt plateforme;
+    QCOMPARE(plateforme.MessageBox(&jeu, Type::Confirmation, QStringLiteral("Voulez-vous vraiment quitter le jeu")),
+             Reponse::Non);
+    QVERIFY(verifiee);
 }
 
 QTEST_MAIN(TestPlateforme)

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# On Wayland (weston, headless), a message box minimised as a window decoration's minimise button
+# does it (xdg_toplevel.set_minimized) comes back in sight: the game maps it anew, and the box can
+# be answered. Exit 77 (skipped) when weston is missing or cannot start, outside CI.
+# Usage: boite_reduite.sh PROGRAMME_BOITE
+set -euo pipefail
+PROGRAMME=$1
+TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-boite.XXXXXX")
+WESTON_PID=
+nettoyer() {
+    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+echec() {
+    echo "ECHEC: $*" >&2
+    grep -E 'set_minimized|get_toplevel|reduite|revenue|hors de vue' "$TRAVAIL/boite.txt" >&2 || true
+    exit 1
+}
+sauter() {
+    [ "${CI:-}" = true ] && echec "$*"
+    echo "$*: test saute"
+    exit 77
+}
+
+command -v weston >/dev/null || sauter "weston absent"
+export XDG_RUNTIME_DIR=$TRAVAIL/run
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export WAYLAND_DISPLAY=pendu-$$
+weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$TRAVAIL/weston.txt" 2>&1 &
+WESTON_PID=$!
+for i in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+    kill -0 "$WESTON_PID" 2>/dev/null || break
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || sauter "weston ne demarre pas ($(tail -n1 "$TRAVAIL/weston.txt"))"
+
+unset DISPLAY
+code=0
+QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client timeout 30 "$PROGRAMME" >"$TRAVAIL/boite.txt" 2>&1 || code=$?
+grep -q '^reduite$' "$TRAVAIL/boite.txt" || echec "la boite n'a pas ete reduite"
+grep -Eq 'xdg_toplevel@[0-9]+\.set_minimized\(\)' "$TRAVAIL/boite.txt" || echec "pas de demande set_minimized"
+# After the request, a top-level made anew for the box and drawn.
+apres=$(sed -n '/xdg_toplevel@[0-9]*\.set_minimized()/,$p' "$TRAVAIL/boite.txt")
+grep -q 'get_toplevel' <<<"$apres" || echec "la boite reduite n'est jamais remontree"
+grep -q '^revenue$' "$TRAVAIL/boite.txt" || echec "la boite reste hors de vue"
+[ "$code" = 0 ] || echec "code de sortie $code"
+! grep -Eiq 'protocol error|wl_display@1\.error' "$TRAVAIL/boite.txt" || echec "erreur de protocole"
+echo "sous weston: boite reduite revenue et repondue"

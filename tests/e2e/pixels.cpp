@@ -1,0 +1,140 @@
+// Reads what a player sees in screen pictures (PNG).
+//   pixels contraste IMAGE X Y LARGEUR HAUTEUR
+//       prints the contrast ratio (WCAG) of the text in that rectangle with what lies behind it: the
+//       ground is the rectangle's most frequent colour, the text the colour that stands out most
+//       from it among those covering at least a few pixels.
+//   pixels titre REFERENCE X Y LARGEUR HAUTEUR IMAGE X Y LARGEUR HAUTEUR
+//       exit 0 when the text drawn in the first rectangle of REFERENCE (a title bar wide enough
+//       for its title) appears whole, pixel for pixel, somewhere in the second rectangle of IMAGE.
+
+#include <QHash>
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Antialiasing leaves isolated pixels of any colour: a text colour covers at least this many.
+constexpr int kPixelsTexte = 3;
+
+double Lineaire(int composante)
+{
+    const double c = composante / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(QRgb c)
+{
+    return 0.2126 * Lineaire(qRed(c)) + 0.7152 * Lineaire(qGreen(c)) + 0.0722 * Lineaire(qBlue(c));
+}
+
+double Contraste(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRect Rectangle(char** argv)
+{
+    return {std::atoi(argv[0]), std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])};
+}
+
+QImage Lire(const char* chemin)
+{
+    return QImage(QString::fromLocal8Bit(chemin)).convertToFormat(QImage::Format_RGB32);
+}
+
+int MesurerContraste(const QImage& image, const QRect& zone)
+{
+    QHash<QRgb, int> nombres;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            ++nombres[image.pixel(x, y)];
+    QRgb fond = 0;
+    int plus = 0;
+    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+        if (it.value() > plus) {
+            plus = it.value();
+            fond = it.key();
+        }
+    double meilleur = 1.0;
+    QRgb texte = fond;
+    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+        if (it.value() >= kPixelsTexte && Contraste(it.key(), fond) > meilleur) {
+            meilleur = Contraste(it.key(), fond);
+            texte = it.key();
+        }
+    std::printf("%.2f texte %d %d %d fond %d %d %d\n", meilleur, qRed(texte), qGreen(texte), qBlue(texte),
+                qRed(fond), qGreen(fond), qBlue(fond));
+    return 0;
+}
+
+// The columns of a title bar whose pixels differ from the bar's own ground, row by row (the bar may
+// be a vertical gradient): the ground of a row is its pixel at the rectangle's left end.
+QRect Encre(const QImage& image, const QRect& zone)
+{
+    int gauche = zone.right() + 1, droite = zone.left() - 1;
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        const QRgb fond = image.pixel(zone.left(), y);
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            if (image.pixel(x, y) != fond) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+            }
+    }
+    return droite < gauche ? QRect() : QRect(gauche, zone.top(), droite - gauche + 1, zone.height());
+}
+
+bool Pareil(const QImage& a, const QRect& motif, const QImage& b, QPoint ou)
+{
+    for (int y = 0; y < motif.height(); ++y)
+        for (int x = 0; x < motif.width(); ++x)
+            if (a.pixel(motif.left() + x, motif.top() + y) != b.pixel(ou.x() + x, ou.y() + y))
+                return false;
+    return true;
+}
+
+int ChercherTitre(const QImage& reference, const QRect& zoneReference, const QImage& image, const QRect& zone)
+{
+    const QRect motif = Encre(reference, zoneReference);
+    if (motif.isNull()) {
+        std::fprintf(stderr, "pas de texte dans la reference\n");
+        return 2;
+    }
+    for (int y = zone.top(); y + motif.height() - 1 <= zone.bottom(); ++y)
+        for (int x = zone.left(); x + motif.width() - 1 <= zone.right(); ++x)
+            if (Pareil(reference, motif, image, {x, y})) {
+                std::printf("titre entier en %d,%d (%d px de large)\n", x, y, motif.width());
+                return 0;
+            }
+    std::printf("titre de %d px introuvable: coupe\n", motif.width());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 7 && std::strcmp(argv[1], "contraste") == 0) {
+        const QImage image = Lire(argv[2]);
+        const QRect zone = Rectangle(argv + 3);
+        if (image.isNull() || !image.rect().contains(zone))
+            return 2;
+        return MesurerContraste(image, zone);
+    }
+    if (argc == 12 && std::strcmp(argv[1], "titre") == 0) {
+        const QImage reference = Lire(argv[2]);
+        const QImage image = Lire(argv[7]);
+        const QRect zoneReference = Rectangle(argv + 3);
+        const QRect zone = Rectangle(argv + 8);
+        if (reference.isNull() || image.isNull() || !reference.rect().contains(zoneReference)
+            || !image.rect().contains(zone))
+            return 2;
+        return ChercherTitre(reference, zoneReference, image, zone);
+    }
+    std::fprintf(stderr, "usage: pixels contraste IMAGE X Y L H | titre REF X Y L H IMAGE X Y L H\n");
+    return 2;
+}
