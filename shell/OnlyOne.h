@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class Marqueur;
 class QLocalSocket;
 
 // "OnlyOne" followed by the first 20 characters of the application title; written by the guard.
@@ -51,16 +52,10 @@ public slots:
 
 private:
     void CheckOnlyOne();
-    bool PrendreLeVerrou(const QString& dossier);
-    void Ecouter();
-    void Accepter();
     void LireDemande(QLocalSocket* client);
     void PrevenirLaPremiere() const;
 
-    struct Verrou;
-    struct Ecoute;
-    std::unique_ptr<Verrou> m_verrou;
-    std::unique_ptr<Ecoute> m_ecoute;
+    std::unique_ptr<Marqueur> m_marqueur;
     int m_connexions = 0;
     bool m_autreInstance = false;
 };
