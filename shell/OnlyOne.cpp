@@ -40,20 +40,24 @@ QString CaracteresSurs(const QString& texte)
     return sur;
 }
 
-// One X server has several spellings (":0", ":0.0", "unix:0", "unix:0.0"): keep the host only when
-// it is remote, and drop the screen.
+// One X server has several spellings (":0", ":0.0", ":00", "unix:0", "unix/:0"): keep the host only
+// when it is remote, read the display number as a number, and drop the screen.
 QString AffichageX(const QString& affichage)
 {
     const qsizetype deuxPoints = affichage.lastIndexOf(u':');
     if (deuxPoints < 0)
         return affichage;
     QString hote = affichage.left(deuxPoints);
-    if (hote == QLatin1String("unix"))
+    if (hote == QLatin1String("unix") || hote == QLatin1String("unix/"))
         hote.clear();
     QString numero = affichage.mid(deuxPoints + 1);
     const qsizetype point = numero.indexOf(u'.');
     if (point >= 0)
         numero.truncate(point);
+    bool entier = false;
+    const uint valeur = numero.toUInt(&entier);
+    if (entier)
+        numero = QString::number(valeur);
     return hote + QLatin1Char(':') + numero;
 }
 
@@ -222,5 +226,5 @@ void TOnlyOne::AmenerAuPremierPlan()
             fenetre->raise();
         modal->activateWindow();
     }
-    emit PremierPlanDemande();
+    emit broughtToFront();
 }

@@ -43,7 +43,7 @@ public:
 
 signals:
     // A later instance asked this one to come to the front (emitted after doing so).
-    void PremierPlanDemande();
+    void broughtToFront();
 
 public slots:
     // Restores the owner's window if it is minimised, else raises and activates it; then puts

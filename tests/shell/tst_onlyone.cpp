@@ -252,6 +252,16 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
     QTest::addColumn<QString>("session");
     QTest::newRow("X") << QByteArray() << QByteArray(":99") << "_99";
     QTest::newRow("X distant, sans son ecran") << QByteArray() << QByteArray("hote:10.0") << "hote_10";
+    // One display, one key, however it is spelled.
+    QTest::newRow(":54") << QByteArray() << QByteArray(":54") << "_54";
+    QTest::newRow(":054, zero en tete") << QByteArray() << QByteArray(":054") << "_54";
+    QTest::newRow("unix/:54, socket local explicite") << QByteArray() << QByteArray("unix/:54") << "_54";
+    QTest::newRow("unix:054") << QByteArray() << QByteArray("unix:054") << "_54";
+    QTest::newRow(":0054.0, zeros et ecran") << QByteArray() << QByteArray(":0054.0") << "_54";
+    QTest::newRow(":54.1, autre ecran") << QByteArray() << QByteArray(":54.1") << "_54";
+    QTest::newRow(":00") << QByteArray() << QByteArray(":00") << "_0";
+    QTest::newRow("hote:010, distant") << QByteArray() << QByteArray("hote:010") << "hote_10";
+    QTest::newRow("numero qui n'en est pas un") << QByteArray() << QByteArray(":abc.0") << "_abc";
     QTest::newRow("X l'emporte sur Wayland") << QByteArray("wayland-1") << QByteArray(":0") << "_0";
     QTest::newRow("Wayland sans X") << QByteArray("wayland-1") << QByteArray() << "wayland-1";
     QTest::newRow("chemin de socket") << QByteArray("/run/user/1000/w 0") << QByteArray() << "_run_user_1000_w_0";
@@ -318,7 +328,7 @@ void TestOnlyOne::uneInstanceTueeNeLaissePasDeMarqueur()
     TOnlyOne suivante(nullptr);
     QVERIFY(!suivante.AutreInstance());
     // The killed one's socket file is in the way of nothing: the next start reaches the new game.
-    QSignalSpy appel(&suivante, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&suivante, &TOnlyOne::broughtToFront);
     uneSecondeInstanceAppelleLeJeu(appel);
 }
 
@@ -375,7 +385,7 @@ void TestOnlyOne::uneSecondeInstanceRameneLaPremiereAuPremierPlan()
     if (reduite)
         fenetre.setWindowState(fenetre.windowState() | Qt::WindowMinimized);
     QCOMPARE(fenetre.isMinimized(), reduite);
-    QSignalSpy appel(garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(garde, &TOnlyOne::broughtToFront);
 
     Aide seconde;
     seconde.lancer(m_titre);
@@ -422,7 +432,7 @@ void TestOnlyOne::lesFenetresModalesRestentDevantLeFond()
     boite.setObjectName(QStringLiteral("boite"));
     for (QWidget* fenetre : {&fond, static_cast<QWidget*>(&dialogue), static_cast<QWidget*>(&boite)})
         fenetre->installEventFilter(&releve);
-    QSignalSpy appel(garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(garde, &TOnlyOne::broughtToFront);
 
     Aide seconde;
     seconde.lancer(m_titre);
@@ -476,6 +486,10 @@ void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde_data()
     QTest::newRow("unix:232") << "unix:232" << "" << true;
     QTest::newRow("unix:232.0") << "unix:232.0" << "" << true;
     QTest::newRow(":232.1, autre ecran du meme serveur") << ":232.1" << "" << true;
+    QTest::newRow(":0232") << ":0232" << "" << true;
+    QTest::newRow("unix/:232") << "unix/:232" << "" << true;
+    QTest::newRow("unix:0232") << "unix:0232" << "" << true;
+    QTest::newRow(":00232.0") << ":00232.0" << "" << true;
     QTest::newRow(":232 sous Wayland") << ":232" << "wayland-5" << true;
     QTest::newRow(":233, un autre serveur") << ":233" << "" << false;
     QTest::newRow("hote:232, un serveur distant") << "hote:232" << "" << false;
@@ -514,7 +528,7 @@ void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
         QSKIP(qPrintable(m_sansSecondUtilisateur));
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
 
     QStringList arguments = EnAutreUtilisateur({QStringLiteral("appeler"), TOnlyOne::CheminDuSocket()});
     if (traverser)
@@ -534,7 +548,7 @@ void TestOnlyOne::uneLigneSansFinNeFaitPasGrossirLeJeu()
 {
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
     const qint64 avantKo = MemoireResidenteKo();
 
     constexpr int megaoctets = 256;
@@ -559,7 +573,7 @@ void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
     LimiteDeDescripteurs limite(1024);
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
 
     const auto descripteursOuverts = [] {
         return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
@@ -588,7 +602,7 @@ void TestOnlyOne::unAccepteManqueNeLaissePasLeJeuSansServeur()
 {
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
 
     QProcess assaillant;
     QSignalSpy fin(&assaillant, &QProcess::finished);
@@ -627,7 +641,7 @@ void TestOnlyOne::unAutreUtilisateurNePrendPasLeNomAvantLeJeu()
 
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
     Aide seconde;
     seconde.lancer(m_titre);
     seconde.partir();
