@@ -144,7 +144,12 @@ void TOnlyOne::CheckOnlyOne()
             connect(m_marqueur.get(), &Marqueur::callerConnected, this, &TOnlyOne::LireDemande);
         return;
     case Marqueur::Prise::Impossible:
-        return;  // a foreign file in the way: this instance runs without a marker
+        // Said as for a missing folder: without a marker a second game can start beside this one.
+        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique « %s » (%s) ; "
+                 "le jeu tourne sans lui.",
+                 qUtf8Printable(dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock")),
+                 qUtf8Printable(raison));
+        return;
     case Marqueur::Prise::Occupee:
         break;
     }

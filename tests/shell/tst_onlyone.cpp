@@ -53,6 +53,8 @@ private slots:
     void unDossierDExecutionDouteuxNeMenePasAUnDossierPartage_data();
     void unDossierDExecutionDouteuxNeMenePasAUnDossierPartage();
     void sansDossierPriveLeJeuTourneEtDitPourquoi();
+    void unMarqueurImpossibleEstSignaleUneFois_data();
+    void unMarqueurImpossibleEstSignaleUneFois();
     void cleanup();
 
 private:
@@ -735,6 +737,63 @@ void TestOnlyOne::sansDossierPriveLeJeuTourneEtDitPourquoi()
     QVERIFY(!premiere.AutreInstance());
     QVERIFY(!seconde.AutreInstance());  // the game never refuses to start
     QVERIFY(TOnlyOne::CheminDuVerrou().isEmpty());
+}
+
+void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois_data()
+{
+    QTest::addColumn<QString>("cas");
+    for (const char* cas : {"systeme de fichiers en lecture seule", "un dossier a sa place", "un lien a sa place",
+                            "un tube a sa place"})
+        QTest::newRow(cas) << QString::fromLatin1(cas);
+}
+
+void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois()
+{
+    QFETCH(QString, cas);
+    // The private folder is there; only the marker cannot be made in it.
+    QTemporaryDir execution;
+    QVERIFY(execution.isValid());
+    QVERIFY(QFile::setPermissions(execution.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution.path()));
+    AtomName = QStringLiteral("OnlyOne") + m_titre.left(20);
+    const QString verrou = TOnlyOne::CheminDuVerrou();
+    QCOMPARE(QFileInfo(verrou).path(), execution.path());
+    const QByteArray local = QFile::encodeName(verrou);
+
+    QString programme = QStringLiteral(GARDE_AIDE);
+    QStringList arguments{m_titre};
+    if (cas == "systeme de fichiers en lecture seule") {
+        // A read-only file system mounted over the folder, for the helper alone.
+        const QString monter = QStringLiteral("mount -t tmpfs -o mode=0700 pendu \"$1\" && mount -o remount,ro \"$1\" "
+                                              "&& exec \"$2\" \"$3\"");
+        if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")}) != 0)
+            QSKIP("no private mount here (unshare --mount refused)");
+        arguments = QStringList{QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), monter,
+                                QStringLiteral("sh"), execution.path(), programme, m_titre};
+        programme = QStringLiteral("unshare");
+    } else if (cas == "un dossier a sa place") {
+        QVERIFY(::mkdir(local.constData(), 0700) == 0);
+    } else if (cas == "un lien a sa place") {
+        QVERIFY(QFile::link(execution.filePath(QStringLiteral("ailleurs")), verrou));
+    } else if (cas == "un tube a sa place") {
+        QVERIFY(::mkfifo(local.constData(), 0600) == 0);
+    }
+
+    QProcess aide;
+    aide.start(programme, arguments);
+    QVERIFY(aide.waitForStarted());
+    QVERIFY(aide.waitForReadyRead(10000));
+    QCOMPARE(aide.readLine().trimmed(), QByteArray("pret"));
+    aide.write("go\n");
+    QVERIFY(aide.waitForReadyRead(10000));
+    QCOMPARE(aide.readLine().trimmed(), QByteArray("premiere"));  // the game still starts
+    aide.closeWriteChannel();
+    QVERIFY(aide.waitForFinished(10000));
+    const QString erreurs = QString::fromUtf8(aide.readAllStandardError());
+    const QRegularExpression avis(QStringLiteral("impossible de créer le marqueur d'instance unique « %1 »")
+                                      .arg(QRegularExpression::escape(verrou)));
+    QVERIFY2(erreurs.count(avis) == 1, qPrintable(erreurs));
+    QVERIFY2(!erreurs.contains(QStringLiteral("pas de dossier privé")), qPrintable(erreurs));
 }
 
 QTEST_MAIN(TestOnlyOne)
