@@ -9,13 +9,19 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 QString AtomName;
 
 namespace {
 
 constexpr int kLongueurTitreRetenue = 20;
 constexpr int kLongueurAffichageMax = 32;
-const QByteArray kDemandePremierPlan = QByteArrayLiteral("AuPremierPlan\n");
+// The request is this word alone on its line, or followed by a blank and the launcher's
+// activation token.
+const QByteArray kDemandePremierPlan = QByteArrayLiteral("AuPremierPlan");
+// Compositors' tokens are a few dozen characters; X11 startup ids a few more.
+constexpr qsizetype kJetonMax = 255;
 
 // The running instance may still be starting: it takes the lock before it listens.
 constexpr int kEssaisDeConnexion = 20;
@@ -24,9 +30,28 @@ constexpr int kAttenteEcritureMs = 500;
 
 // What a caller may cost the running game: a request is one short line sent at once, and a few
 // callers at a time are plenty for one player.
-constexpr qint64 kDemandeMax = 32;
+constexpr qint64 kDemandeMax = 14 + kJetonMax + 1;
 constexpr int kInactiviteMaxMs = 1000;
 constexpr int kConnexionsMax = 8;
+
+// Printable ASCII without blanks: what every launcher's token is made of, and nothing that could
+// end or split a line or an environment variable.
+bool JetonValide(const QByteArray& jeton)
+{
+    return !jeton.isEmpty() && jeton.size() <= kJetonMax
+           && std::all_of(jeton.begin(), jeton.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+// What the launcher gave this start to be let in front: Wayland's token, else X11's startup id.
+QByteArray JetonDuLanceur()
+{
+    for (const char* nom : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray jeton = qgetenv(nom);
+        if (JetonValide(jeton))
+            return jeton;
+    }
+    return {};
+}
 
 QString CaracteresSurs(const QString& texte)
 {
@@ -183,21 +208,40 @@ void TOnlyOne::LireDemande(QLocalSocket* client)
         if (fin < 0 && recu->size() < kDemandeMax)
             return;
         raccrocher();
-        if (recu->left(fin + 1) == kDemandePremierPlan)
-            AmenerAuPremierPlan();
+        if (fin < 0)
+            return;
+        if (const std::optional<QByteArray> jeton = JetonDeLaDemande(recu->left(fin + 1)))
+            AmenerAuPremierPlan(*jeton);
     };
     connect(client, &QLocalSocket::readyRead, this, lire);
     if (client->bytesAvailable() > 0)
         lire();
 }
 
+std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)
+{
+    if (!ligne.startsWith(kDemandePremierPlan) || !ligne.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray reste = ligne.mid(kDemandePremierPlan.size()).chopped(1);
+    if (reste.isEmpty())
+        return QByteArray();
+    if (!reste.startsWith(' ') || !JetonValide(reste.mid(1)))
+        return std::nullopt;
+    return reste.mid(1);
+}
+
 void TOnlyOne::PrevenirLaPremiere() const
 {
+    QByteArray demande = kDemandePremierPlan;
+    const QByteArray jeton = JetonDuLanceur();
+    if (!jeton.isEmpty())
+        demande += ' ' + jeton;
+    demande += '\n';
     QLocalSocket socket;
     for (int essai = 0; essai < kEssaisDeConnexion; ++essai) {
         socket.connectToServer(CheminDuSocket());
         if (socket.waitForConnected(kAttenteEcritureMs)) {
-            socket.write(kDemandePremierPlan);
+            socket.write(demande);
             socket.waitForBytesWritten(kAttenteEcritureMs);
             socket.disconnectFromServer();
             return;
@@ -207,29 +251,39 @@ void TOnlyOne::PrevenirLaPremiere() const
     }
 }
 
-void TOnlyOne::AmenerAuPremierPlan()
+void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)
 {
     auto* proprietaire = qobject_cast<QWidget*>(parent());
-    if (proprietaire) {
-        QWidget* fenetre = proprietaire->window();
-        if (fenetre->isMinimized())
-            fenetre->setWindowState(fenetre->windowState() & ~Qt::WindowMinimized);
-        fenetre->show();
+    QWidget* fond = proprietaire ? proprietaire->window() : nullptr;
+    if (fond && fond->isMinimized())
+        fond->setWindowState(fond->windowState() & ~Qt::WindowMinimized);
+    if (fond)
+        fond->show();
+    // Each modal window in the order it was opened: the dialog, then any box it has open.
+    QList<QWidget*> modales;
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* fenetre = modal; fenetre;) {
+        if (fenetre->isModal() && fenetre->isVisible())
+            modales.prepend(fenetre);
+        fenetre = fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
+    }
+
+    // Focus first, for the one window the player can use: a window manager that sees a game in the
+    // background ask to raise or activate its windows turns it down and marks them as demanding
+    // attention, and the background, blocked by the modal window, would keep the mark for good.
+    if (QWidget* cible = modal ? modal : fond) {
+        // Qt's Wayland plugin hands the compositor this token with the activation request, and
+        // takes it out of the environment when it does.
+        if (!jeton.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", jeton);
+        cible->activateWindow();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    }
+    // Without a window manager nothing else restacks: the background, then each modal window above
+    // the one it belongs to, or raising the background would hide the dialog.
+    if (fond)
+        fond->raise();
+    for (QWidget* fenetre : modales)
         fenetre->raise();
-        fenetre->activateWindow();
-    }
-    // Without a window manager, raising the background would hide the modal dialog and any box it
-    // has open: raise each modal window after the one it belongs to.
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        QList<QWidget*> pile;
-        for (QWidget* fenetre = modal; fenetre;) {
-            if (fenetre->isModal() && fenetre->isVisible())
-                pile.prepend(fenetre);
-            fenetre = fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
-        }
-        for (QWidget* fenetre : pile)
-            fenetre->raise();
-        modal->activateWindow();
-    }
     emit broughtToFront();
 }

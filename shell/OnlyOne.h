@@ -10,10 +10,12 @@
 // folder that only the player can enter, the socket hangs up on any other user, and a request is
 // one short line read within a second.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Marqueur;
 class QLocalSocket;
@@ -41,14 +43,19 @@ public:
     static QString CheminDuVerrou();
     static QString CheminDuSocket();
 
+    // What a line sent by a later instance asks: nothing (not a request), the call to the front
+    // (empty), or the call with the launcher's activation token. The line ends with '\n'.
+    static std::optional<QByteArray> JetonDeLaDemande(const QByteArray& ligne);
+
 signals:
     // A later instance asked this one to come to the front (emitted after doing so).
     void broughtToFront();
 
 public slots:
-    // Restores the owner's window if it is minimised, else raises and activates it; then puts
-    // the modal dialog, if one is open, back in front of it.
-    void AmenerAuPremierPlan();
+    // Restores the owner's window if it is minimised and raises it; then puts the modal dialog, if
+    // one is open, back in front of it, and asks the focus for the front window with the
+    // launcher's token when there is one.
+    void AmenerAuPremierPlan(const QByteArray& jeton = QByteArray());
 
 private:
     void CheckOnlyOne();

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -54,6 +56,11 @@ private slots:
     void unDossierDExecutionDouteuxNeMenePasAUnDossierPartage();
     void sansDossierPriveLeJeuTourneEtDitPourquoi();
     void unMarqueurImpossibleEstSignaleUneFois_data();
+    void uneDemandeNEstLueQueBienFormee_data();
+    void uneDemandeNEstLueQueBienFormee();
+    void uneSecondeInstanceTransmetLeJetonDuLanceur_data();
+    void uneSecondeInstanceTransmetLeJetonDuLanceur();
+    void uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton();
     void unMarqueurImpossibleEstSignaleUneFois();
     void cleanup();
 
@@ -794,6 +801,118 @@ void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois()
                                       .arg(QRegularExpression::escape(verrou)));
     QVERIFY2(erreurs.count(avis) == 1, qPrintable(erreurs));
     QVERIFY2(!erreurs.contains(QStringLiteral("pas de dossier privé")), qPrintable(erreurs));
+}
+
+void TestOnlyOne::uneDemandeNEstLueQueBienFormee_data()
+{
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<bool>("demande");
+    QTest::addColumn<QByteArray>("jeton");
+    const QByteArray long255(255, 'a');
+    QTest::newRow("seule") << QByteArray("AuPremierPlan\n") << true << QByteArray();
+    QTest::newRow("jeton de Wayland") << QByteArray("AuPremierPlan 1f0c-9a_x.y\n") << true << QByteArray("1f0c-9a_x.y");
+    QTest::newRow("identifiant de X11") << QByteArray("AuPremierPlan xdotool-12-h_TIME4567\n") << true
+                                        << QByteArray("xdotool-12-h_TIME4567");
+    QTest::newRow("jeton entre accolades") << QByteArray("AuPremierPlan {a-b}\n") << true << QByteArray("{a-b}");
+    QTest::newRow("jeton de 255") << "AuPremierPlan " + long255 + "\n" << true << long255;
+    QTest::newRow("jeton de 256") << "AuPremierPlan " + long255 + "a\n" << false << QByteArray();
+    QTest::newRow("blanc sans jeton") << QByteArray("AuPremierPlan \n") << false << QByteArray();
+    QTest::newRow("deux blancs") << QByteArray("AuPremierPlan  a\n") << false << QByteArray();
+    QTest::newRow("jeton coupe d'un blanc") << QByteArray("AuPremierPlan a b\n") << false << QByteArray();
+    QTest::newRow("tabulation") << QByteArray("AuPremierPlan\ta\n") << false << QByteArray();
+    QTest::newRow("caractere de controle") << QByteArray("AuPremierPlan a\x01" "b\n") << false << QByteArray();
+    QTest::newRow("octet nul") << QByteArray("AuPremierPlan a\0b\n", 18) << false << QByteArray();
+    QTest::newRow("retour chariot") << QByteArray("AuPremierPlan a\r\n") << false << QByteArray();
+    QTest::newRow("octet hors ASCII") << QByteArray("AuPremierPlan \xc3\xa9\n") << false << QByteArray();
+    QTest::newRow("DEL") << QByteArray("AuPremierPlan a\x7f\n") << false << QByteArray();
+    QTest::newRow("sans fin de ligne") << QByteArray("AuPremierPlan") << false << QByteArray();
+    QTest::newRow("mot colle") << QByteArray("AuPremierPlanX\n") << false << QByteArray();
+    QTest::newRow("autre casse") << QByteArray("aupremierplan\n") << false << QByteArray();
+    QTest::newRow("ligne vide") << QByteArray("\n") << false << QByteArray();
+}
+
+void TestOnlyOne::uneDemandeNEstLueQueBienFormee()
+{
+    QFETCH(QByteArray, ligne);
+    QFETCH(bool, demande);
+    QFETCH(QByteArray, jeton);
+    const std::optional<QByteArray> lu = TOnlyOne::JetonDeLaDemande(ligne);
+    QCOMPARE(lu.has_value(), demande);
+    if (lu)
+        QCOMPARE(*lu, jeton);
+}
+
+void TestOnlyOne::uneSecondeInstanceTransmetLeJetonDuLanceur_data()
+{
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("x11");
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::newRow("sans jeton") << QString() << QString() << QByteArray("AuPremierPlan\n");
+    QTest::newRow("jeton de Wayland") << "abc-123" << QString() << QByteArray("AuPremierPlan abc-123\n");
+    QTest::newRow("Wayland avant X11") << "abc-123" << "x-1_TIME9" << QByteArray("AuPremierPlan abc-123\n");
+    QTest::newRow("identifiant de X11") << QString() << "x-1_TIME9" << QByteArray("AuPremierPlan x-1_TIME9\n");
+    QTest::newRow("jeton malforme: X11") << "a b" << "x-1_TIME9" << QByteArray("AuPremierPlan x-1_TIME9\n");
+    QTest::newRow("jeton trop long: aucun") << QString(300, u'a') << QString() << QByteArray("AuPremierPlan\n");
+}
+
+void TestOnlyOne::uneSecondeInstanceTransmetLeJetonDuLanceur()
+{
+    QFETCH(QString, wayland);
+    QFETCH(QString, x11);
+    QFETCH(QByteArray, ligne);
+    // This process holds the marker; its place on the socket is taken by a plain listener that
+    // records what the second start sends.
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QLocalServer ecoute;
+    QLocalServer::removeServer(TOnlyOne::CheminDuSocket());
+    QVERIFY(ecoute.listen(TOnlyOne::CheminDuSocket()));
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    environnement.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    if (!wayland.isNull())
+        environnement.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), wayland);
+    if (!x11.isNull())
+        environnement.insert(QStringLiteral("DESKTOP_STARTUP_ID"), x11);
+    Aide seconde;
+    seconde.lancer(m_titre, environnement);
+    seconde.partir();
+    QVERIFY(seconde.processus->waitForBytesWritten(5000));
+    QVERIFY(ecoute.waitForNewConnection(5000));
+    QLocalSocket* appelant = ecoute.nextPendingConnection();
+    QByteArray recu;
+    while (!recu.endsWith('\n') && appelant->waitForReadyRead(5000))
+        recu += appelant->readAll();
+    QCOMPARE(recu, ligne);
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+}
+
+void TestOnlyOne::uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton()
+{
+    QWidget fenetre;
+    auto* garde = new TOnlyOne(&fenetre);
+    QVERIFY(!garde->AutreInstance());
+    fenetre.show();
+    QSignalSpy appel(garde, &TOnlyOne::broughtToFront);
+    const auto envoyer = [](const QByteArray& ligne) {
+        QLocalSocket appelant;
+        appelant.connectToServer(TOnlyOne::CheminDuSocket());
+        QVERIFY(appelant.waitForConnected(2000));
+        appelant.write(ligne);
+        QVERIFY(appelant.waitForBytesWritten(2000));
+        appelant.waitForDisconnected(2000);
+    };
+    // Longer than a token may be: hung up on without a call.
+    envoyer("AuPremierPlan " + QByteArray(300, 'a') + "\n");
+    envoyer("AuPremierPlan a\x01" "b\n");
+    QTest::qWait(300);
+    QCOMPARE(appel.count(), 0);
+    envoyer("AuPremierPlan jeton-du-lanceur\n");
+    QVERIFY(appel.wait(5000));
+    QCOMPARE(appel.count(), 1);
+    // Given to the activation request only: programs the game starts later never inherit it.
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
 }
 
 QTEST_MAIN(TestOnlyOne)
