@@ -35,7 +35,12 @@ test_packages=(
   xdotool
   x11-utils
   openbox
+  mutter
+  dbus
   weston
+  sway
+  libwayland-dev
+  wayland-protocols
   wfrench
   hunspell
   hunspell-fr
