@@ -14,7 +14,8 @@ manquants=()
 attendre_wm() {
     local i
     for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+            && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
         vivant "$WM_PID" || break
         sleep 0.1
     done
@@ -61,9 +62,14 @@ essayer() {
     done
     echo "$wm: dialogue au premier plan, aucune demande d'attention ($(etat "$fond" | cut -d= -f2) /$(etat "$dialogue" | cut -d= -f2))"
     kill -9 "$premiere"
-    kill "$WM_PID"
+    # dbus-run-session ends its bus once mutter, its child, has ended; ended itself, it leaves the bus behind.
+    enfant=$(pgrep -P "$WM_PID" || true)
+    kill ${enfant:-$WM_PID}
     wait "$WM_PID" 2>/dev/null || true
     WM_PID=
+    # What a window manager leaves on the root window would pass for the next one being ready.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK
+    xprop -root -remove _NET_SUPPORTED
     sleep 0.3
 }
 

@@ -68,6 +68,17 @@ chmod a+r "$TRAVAIL/sway.conf"
 # Every program of the session: the unprivileged user, the private runtime folder, nothing else.
 # A command line rather than a function, so that a program started in the background has its pid in $!.
 SESSION=("${COMME[@]}" env -i PATH="$PATH" HOME="$MAISON" XDG_RUNTIME_DIR="$RUN" LANG=C.UTF-8)
+# A sanitizer build keeps its settings, with its suppressions where the other user can read them.
+for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    valeur=${!variable:-}
+    [ -n "$valeur" ] || continue
+    if [[ $valeur =~ suppressions=([^:]*) ]] && [ -r "${BASH_REMATCH[1]}" ]; then
+        cp "${BASH_REMATCH[1]}" "$TRAVAIL/$variable.supp"
+        chmod a+r "$TRAVAIL/$variable.supp"
+        valeur=${valeur/${BASH_REMATCH[1]}/$TRAVAIL/$variable.supp}
+    fi
+    SESSION+=("$variable=$valeur")
+done
 
 "${SESSION[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$TRAVAIL/sway.conf" >"$TRAVAIL/sway.txt" 2>&1 &
 SWAY_PID=$!
