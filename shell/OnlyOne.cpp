@@ -19,7 +19,8 @@ constexpr int kLongueurTitreRetenue = 20;
 constexpr int kLongueurAffichageMax = 32;
 // The request is this word alone on its line, or followed by a blank and the launcher's
 // activation token.
-const QByteArray kDemandePremierPlan = QByteArrayLiteral("AuPremierPlan");
+constexpr char kDemandePremierPlan[] = "AuPremierPlan";
+constexpr qsizetype kLongueurDemande = sizeof kDemandePremierPlan - 1;
 // Compositors' tokens are a few dozen characters; X11 startup ids a few more.
 constexpr qsizetype kJetonMax = 255;
 
@@ -30,7 +31,7 @@ constexpr int kAttenteEcritureMs = 500;
 
 // What a caller may cost the running game: a request is one short line sent at once, and a few
 // callers at a time are plenty for one player.
-constexpr qint64 kDemandeMax = 14 + kJetonMax + 1;
+constexpr qint64 kDemandeMax = kLongueurDemande + 1 + kJetonMax + 1;
 constexpr int kInactiviteMaxMs = 1000;
 constexpr int kConnexionsMax = 8;
 
@@ -222,7 +223,7 @@ std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)
 {
     if (!ligne.startsWith(kDemandePremierPlan) || !ligne.endsWith('\n'))
         return std::nullopt;
-    const QByteArray reste = ligne.mid(kDemandePremierPlan.size()).chopped(1);
+    const QByteArray reste = ligne.mid(kLongueurDemande).chopped(1);
     if (reste.isEmpty())
         return QByteArray();
     if (!reste.startsWith(' ') || !JetonValide(reste.mid(1)))
