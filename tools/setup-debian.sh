@@ -39,6 +39,7 @@ test_packages=(
   dbus
   weston
   sway
+  wtype
   libwayland-dev
   wayland-protocols
   wfrench

@@ -17,7 +17,7 @@ sauter() {
     echo "$*: test saute"
     exit 77
 }
-for outil in sway swaymsg weston-terminal python3; do
+for outil in sway swaymsg weston-terminal wtype python3; do
     command -v "$outil" >/dev/null || sauter "$outil absent"
 done
 [ -n "$JETON" ] && [ -x "$JETON" ] || sauter "client d'activation non construit (wayland-client, wayland-protocols)"
@@ -144,3 +144,26 @@ wait "$seconde" || code=$?
 vivant "$jeu" || echec "la premiere instance s'est arretee"
 attendre_focus "^$jeu 629 " 5 || echec "le dialogue du jeu n'a pas le focus apres un second demarrage avec un jeton"
 echo "sous sway: un second demarrage avec le jeton du lanceur donne le focus au dialogue du jeu"
+
+# The same with a message box open over the dialog: the box is what the player can use.
+# A key typed through a new virtual keyboard can arrive before the game has its key map: type again.
+for essai in 1 2 3 4 5; do
+    "${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -M alt f -m alt
+    attendre_focus "^$jeu [0-9]+ Confirmation$" 2 2>/dev/null && break
+done
+attendre_focus "^$jeu [0-9]+ Confirmation$" 1 || echec "pas de boite Confirmation apres Alt+F"
+"${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre2.txt" 2>&1 &
+autre=$!
+PIDS+=("$autre")
+attendre_focus "^$autre " 10 || echec "l'autre programme n'a pas le focus devant la boite"
+jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "pas de second jeton d'activation"
+"${CLIENT[@]}" XDG_ACTIVATION_TOKEN="$jeton" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/troisieme.txt" 2>&1 &
+troisieme=$!
+PIDS+=("$troisieme")
+debut=$SECONDS
+while vivant "$troisieme"; do
+    [ $((SECONDS - debut)) -lt 5 ] || echec "la troisieme instance tourne encore apres 5 s"
+    sleep 0.1
+done
+attendre_focus "^$jeu [0-9]+ Confirmation$" 5 || echec "la boite ouverte n'a pas le focus apres un second demarrage avec un jeton"
+echo "sous sway: avec une boite ouverte, c'est elle qui recoit le focus"
