@@ -10,11 +10,14 @@
 // folder that only the player can enter, the socket hangs up on any other user, and a request is
 // one short line read within a second.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+class Marqueur;
 class QLocalSocket;
 
 // "OnlyOne" followed by the first 20 characters of the application title; written by the guard.
@@ -40,27 +43,26 @@ public:
     static QString CheminDuVerrou();
     static QString CheminDuSocket();
 
+    // What a line sent by a later instance asks: nothing (not a request), the call to the front
+    // (empty), or the call with the launcher's activation token. The line ends with '\n'.
+    static std::optional<QByteArray> JetonDeLaDemande(const QByteArray& ligne);
+
 signals:
     // A later instance asked this one to come to the front (emitted after doing so).
-    void PremierPlanDemande();
+    void broughtToFront();
 
 public slots:
-    // Restores the owner's window if it is minimised, else raises and activates it; then puts
-    // the modal dialog, if one is open, back in front of it.
-    void AmenerAuPremierPlan();
+    // Restores the owner's window if it is minimised and raises it; then puts the modal dialog, if
+    // one is open, back in front of it, and asks the focus for the front window with the
+    // launcher's token when there is one.
+    void AmenerAuPremierPlan(const QByteArray& jeton = QByteArray());
 
 private:
     void CheckOnlyOne();
-    bool PrendreLeVerrou(const QString& dossier);
-    void Ecouter();
-    void Accepter();
     void LireDemande(QLocalSocket* client);
     void PrevenirLaPremiere() const;
 
-    struct Verrou;
-    struct Ecoute;
-    std::unique_ptr<Verrou> m_verrou;
-    std::unique_ptr<Ecoute> m_ecoute;
+    std::unique_ptr<Marqueur> m_marqueur;
     int m_connexions = 0;
     bool m_autreInstance = false;
 };

@@ -35,7 +35,13 @@ test_packages=(
   xdotool
   x11-utils
   openbox
+  mutter
+  dbus
   weston
+  sway
+  wtype
+  libwayland-dev
+  wayland-protocols
   wfrench
   hunspell
   hunspell-fr

@@ -18,7 +18,7 @@ attendre_dialogue "$premiere"
 socket=$(ls "$XDG_RUNTIME_DIR"/*.socket)
 [ -S "$socket" ] || echec "pas de socket dans le dossier d'execution: $(ls -la "$XDG_RUNTIME_DIR")"
 
-for nom in ":$numero.0" "unix:$numero" "unix:$numero.0"; do
+for nom in ":$numero.0" "unix:$numero" "unix:$numero.0" "unix/:$numero" ":0$numero" "unix:0$numero" ":00$numero.0"; do
     DISPLAY=$nom lancer
     attendre_fin "$LANCE" 5 || echec "avec DISPLAY=$nom, une seconde instance tourne encore apres 5 s"
     [ "$FIN" = 0 ] || echec "avec DISPLAY=$nom, la seconde instance sort avec le code $FIN"

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -53,6 +55,13 @@ private slots:
     void unDossierDExecutionDouteuxNeMenePasAUnDossierPartage_data();
     void unDossierDExecutionDouteuxNeMenePasAUnDossierPartage();
     void sansDossierPriveLeJeuTourneEtDitPourquoi();
+    void unMarqueurImpossibleEstSignaleUneFois_data();
+    void uneDemandeNEstLueQueBienFormee_data();
+    void uneDemandeNEstLueQueBienFormee();
+    void uneSecondeInstanceTransmetLeJetonDuLanceur_data();
+    void uneSecondeInstanceTransmetLeJetonDuLanceur();
+    void uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton();
+    void unMarqueurImpossibleEstSignaleUneFois();
     void cleanup();
 
 private:
@@ -252,6 +261,16 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
     QTest::addColumn<QString>("session");
     QTest::newRow("X") << QByteArray() << QByteArray(":99") << "_99";
     QTest::newRow("X distant, sans son ecran") << QByteArray() << QByteArray("hote:10.0") << "hote_10";
+    // One display, one key, however it is spelled.
+    QTest::newRow(":54") << QByteArray() << QByteArray(":54") << "_54";
+    QTest::newRow(":054, zero en tete") << QByteArray() << QByteArray(":054") << "_54";
+    QTest::newRow("unix/:54, socket local explicite") << QByteArray() << QByteArray("unix/:54") << "_54";
+    QTest::newRow("unix:054") << QByteArray() << QByteArray("unix:054") << "_54";
+    QTest::newRow(":0054.0, zeros et ecran") << QByteArray() << QByteArray(":0054.0") << "_54";
+    QTest::newRow(":54.1, autre ecran") << QByteArray() << QByteArray(":54.1") << "_54";
+    QTest::newRow(":00") << QByteArray() << QByteArray(":00") << "_0";
+    QTest::newRow("hote:010, distant") << QByteArray() << QByteArray("hote:010") << "hote_10";
+    QTest::newRow("numero qui n'en est pas un") << QByteArray() << QByteArray(":abc.0") << "_abc";
     QTest::newRow("X l'emporte sur Wayland") << QByteArray("wayland-1") << QByteArray(":0") << "_0";
     QTest::newRow("Wayland sans X") << QByteArray("wayland-1") << QByteArray() << "wayland-1";
     QTest::newRow("chemin de socket") << QByteArray("/run/user/1000/w 0") << QByteArray() << "_run_user_1000_w_0";
@@ -318,7 +337,7 @@ void TestOnlyOne::uneInstanceTueeNeLaissePasDeMarqueur()
     TOnlyOne suivante(nullptr);
     QVERIFY(!suivante.AutreInstance());
     // The killed one's socket file is in the way of nothing: the next start reaches the new game.
-    QSignalSpy appel(&suivante, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&suivante, &TOnlyOne::broughtToFront);
     uneSecondeInstanceAppelleLeJeu(appel);
 }
 
@@ -375,7 +394,7 @@ void TestOnlyOne::uneSecondeInstanceRameneLaPremiereAuPremierPlan()
     if (reduite)
         fenetre.setWindowState(fenetre.windowState() | Qt::WindowMinimized);
     QCOMPARE(fenetre.isMinimized(), reduite);
-    QSignalSpy appel(garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(garde, &TOnlyOne::broughtToFront);
 
     Aide seconde;
     seconde.lancer(m_titre);
@@ -422,7 +441,7 @@ void TestOnlyOne::lesFenetresModalesRestentDevantLeFond()
     boite.setObjectName(QStringLiteral("boite"));
     for (QWidget* fenetre : {&fond, static_cast<QWidget*>(&dialogue), static_cast<QWidget*>(&boite)})
         fenetre->installEventFilter(&releve);
-    QSignalSpy appel(garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(garde, &TOnlyOne::broughtToFront);
 
     Aide seconde;
     seconde.lancer(m_titre);
@@ -476,6 +495,10 @@ void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde_data()
     QTest::newRow("unix:232") << "unix:232" << "" << true;
     QTest::newRow("unix:232.0") << "unix:232.0" << "" << true;
     QTest::newRow(":232.1, autre ecran du meme serveur") << ":232.1" << "" << true;
+    QTest::newRow(":0232") << ":0232" << "" << true;
+    QTest::newRow("unix/:232") << "unix/:232" << "" << true;
+    QTest::newRow("unix:0232") << "unix:0232" << "" << true;
+    QTest::newRow(":00232.0") << ":00232.0" << "" << true;
     QTest::newRow(":232 sous Wayland") << ":232" << "wayland-5" << true;
     QTest::newRow(":233, un autre serveur") << ":233" << "" << false;
     QTest::newRow("hote:232, un serveur distant") << "hote:232" << "" << false;
@@ -514,7 +537,7 @@ void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
         QSKIP(qPrintable(m_sansSecondUtilisateur));
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
 
     QStringList arguments = EnAutreUtilisateur({QStringLiteral("appeler"), TOnlyOne::CheminDuSocket()});
     if (traverser)
@@ -534,7 +557,7 @@ void TestOnlyOne::uneLigneSansFinNeFaitPasGrossirLeJeu()
 {
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
     const qint64 avantKo = MemoireResidenteKo();
 
     constexpr int megaoctets = 256;
@@ -559,7 +582,7 @@ void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
     LimiteDeDescripteurs limite(1024);
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
 
     const auto descripteursOuverts = [] {
         return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
@@ -588,7 +611,7 @@ void TestOnlyOne::unAccepteManqueNeLaissePasLeJeuSansServeur()
 {
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
 
     QProcess assaillant;
     QSignalSpy fin(&assaillant, &QProcess::finished);
@@ -627,7 +650,7 @@ void TestOnlyOne::unAutreUtilisateurNePrendPasLeNomAvantLeJeu()
 
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
-    QSignalSpy appel(&garde, &TOnlyOne::PremierPlanDemande);
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
     Aide seconde;
     seconde.lancer(m_titre);
     seconde.partir();
@@ -721,6 +744,175 @@ void TestOnlyOne::sansDossierPriveLeJeuTourneEtDitPourquoi()
     QVERIFY(!premiere.AutreInstance());
     QVERIFY(!seconde.AutreInstance());  // the game never refuses to start
     QVERIFY(TOnlyOne::CheminDuVerrou().isEmpty());
+}
+
+void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois_data()
+{
+    QTest::addColumn<QString>("cas");
+    for (const char* cas : {"systeme de fichiers en lecture seule", "un dossier a sa place", "un lien a sa place",
+                            "un tube a sa place"})
+        QTest::newRow(cas) << QString::fromLatin1(cas);
+}
+
+void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois()
+{
+    QFETCH(QString, cas);
+    // The private folder is there; only the marker cannot be made in it.
+    QTemporaryDir execution;
+    QVERIFY(execution.isValid());
+    QVERIFY(QFile::setPermissions(execution.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution.path()));
+    AtomName = QStringLiteral("OnlyOne") + m_titre.left(20);
+    const QString verrou = TOnlyOne::CheminDuVerrou();
+    QCOMPARE(QFileInfo(verrou).path(), execution.path());
+    const QByteArray local = QFile::encodeName(verrou);
+
+    QString programme = QStringLiteral(GARDE_AIDE);
+    QStringList arguments{m_titre};
+    if (cas == "systeme de fichiers en lecture seule") {
+        // A read-only file system mounted over the folder, for the helper alone.
+        const QString monter = QStringLiteral("mount -t tmpfs -o mode=0700 pendu \"$1\" && mount -o remount,ro \"$1\" "
+                                              "&& exec \"$2\" \"$3\"");
+        if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")}) != 0)
+            QSKIP("no private mount here (unshare --mount refused)");
+        arguments = QStringList{QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), monter,
+                                QStringLiteral("sh"), execution.path(), programme, m_titre};
+        programme = QStringLiteral("unshare");
+    } else if (cas == "un dossier a sa place") {
+        QVERIFY(::mkdir(local.constData(), 0700) == 0);
+    } else if (cas == "un lien a sa place") {
+        QVERIFY(QFile::link(execution.filePath(QStringLiteral("ailleurs")), verrou));
+    } else if (cas == "un tube a sa place") {
+        QVERIFY(::mkfifo(local.constData(), 0600) == 0);
+    }
+
+    QProcess aide;
+    aide.start(programme, arguments);
+    QVERIFY(aide.waitForStarted());
+    QVERIFY(aide.waitForReadyRead(10000));
+    QCOMPARE(aide.readLine().trimmed(), QByteArray("pret"));
+    aide.write("go\n");
+    QVERIFY(aide.waitForReadyRead(10000));
+    QCOMPARE(aide.readLine().trimmed(), QByteArray("premiere"));  // the game still starts
+    aide.closeWriteChannel();
+    QVERIFY(aide.waitForFinished(10000));
+    const QString erreurs = QString::fromUtf8(aide.readAllStandardError());
+    const QRegularExpression avis(QStringLiteral("impossible de créer le marqueur d'instance unique « %1 »")
+                                      .arg(QRegularExpression::escape(verrou)));
+    QVERIFY2(erreurs.count(avis) == 1, qPrintable(erreurs));
+    QVERIFY2(!erreurs.contains(QStringLiteral("pas de dossier privé")), qPrintable(erreurs));
+}
+
+void TestOnlyOne::uneDemandeNEstLueQueBienFormee_data()
+{
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<bool>("demande");
+    QTest::addColumn<QByteArray>("jeton");
+    const QByteArray long255(255, 'a');
+    QTest::newRow("seule") << QByteArray("AuPremierPlan\n") << true << QByteArray();
+    QTest::newRow("jeton de Wayland") << QByteArray("AuPremierPlan 1f0c-9a_x.y\n") << true << QByteArray("1f0c-9a_x.y");
+    QTest::newRow("identifiant de X11") << QByteArray("AuPremierPlan xdotool-12-h_TIME4567\n") << true
+                                        << QByteArray("xdotool-12-h_TIME4567");
+    QTest::newRow("jeton entre accolades") << QByteArray("AuPremierPlan {a-b}\n") << true << QByteArray("{a-b}");
+    QTest::newRow("jeton de 255") << "AuPremierPlan " + long255 + "\n" << true << long255;
+    QTest::newRow("jeton de 256") << "AuPremierPlan " + long255 + "a\n" << false << QByteArray();
+    QTest::newRow("blanc sans jeton") << QByteArray("AuPremierPlan \n") << false << QByteArray();
+    QTest::newRow("deux blancs") << QByteArray("AuPremierPlan  a\n") << false << QByteArray();
+    QTest::newRow("jeton coupe d'un blanc") << QByteArray("AuPremierPlan a b\n") << false << QByteArray();
+    QTest::newRow("tabulation") << QByteArray("AuPremierPlan\ta\n") << false << QByteArray();
+    QTest::newRow("caractere de controle") << QByteArray("AuPremierPlan a\x01" "b\n") << false << QByteArray();
+    QTest::newRow("octet nul") << QByteArray("AuPremierPlan a\0b\n", 18) << false << QByteArray();
+    QTest::newRow("retour chariot") << QByteArray("AuPremierPlan a\r\n") << false << QByteArray();
+    QTest::newRow("octet hors ASCII") << QByteArray("AuPremierPlan \xc3\xa9\n") << false << QByteArray();
+    QTest::newRow("DEL") << QByteArray("AuPremierPlan a\x7f\n") << false << QByteArray();
+    QTest::newRow("sans fin de ligne") << QByteArray("AuPremierPlan") << false << QByteArray();
+    QTest::newRow("mot colle") << QByteArray("AuPremierPlanX\n") << false << QByteArray();
+    QTest::newRow("autre casse") << QByteArray("aupremierplan\n") << false << QByteArray();
+    QTest::newRow("ligne vide") << QByteArray("\n") << false << QByteArray();
+}
+
+void TestOnlyOne::uneDemandeNEstLueQueBienFormee()
+{
+    QFETCH(QByteArray, ligne);
+    QFETCH(bool, demande);
+    QFETCH(QByteArray, jeton);
+    const std::optional<QByteArray> lu = TOnlyOne::JetonDeLaDemande(ligne);
+    QCOMPARE(lu.has_value(), demande);
+    if (lu)
+        QCOMPARE(*lu, jeton);
+}
+
+void TestOnlyOne::uneSecondeInstanceTransmetLeJetonDuLanceur_data()
+{
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("x11");
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::newRow("sans jeton") << QString() << QString() << QByteArray("AuPremierPlan\n");
+    QTest::newRow("jeton de Wayland") << "abc-123" << QString() << QByteArray("AuPremierPlan abc-123\n");
+    QTest::newRow("Wayland avant X11") << "abc-123" << "x-1_TIME9" << QByteArray("AuPremierPlan abc-123\n");
+    QTest::newRow("identifiant de X11") << QString() << "x-1_TIME9" << QByteArray("AuPremierPlan x-1_TIME9\n");
+    QTest::newRow("jeton malforme: X11") << "a b" << "x-1_TIME9" << QByteArray("AuPremierPlan x-1_TIME9\n");
+    QTest::newRow("jeton trop long: aucun") << QString(300, u'a') << QString() << QByteArray("AuPremierPlan\n");
+}
+
+void TestOnlyOne::uneSecondeInstanceTransmetLeJetonDuLanceur()
+{
+    QFETCH(QString, wayland);
+    QFETCH(QString, x11);
+    QFETCH(QByteArray, ligne);
+    // This process holds the marker; its place on the socket is taken by a plain listener that
+    // records what the second start sends.
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QLocalServer ecoute;
+    QLocalServer::removeServer(TOnlyOne::CheminDuSocket());
+    QVERIFY(ecoute.listen(TOnlyOne::CheminDuSocket()));
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    environnement.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    if (!wayland.isNull())
+        environnement.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), wayland);
+    if (!x11.isNull())
+        environnement.insert(QStringLiteral("DESKTOP_STARTUP_ID"), x11);
+    Aide seconde;
+    seconde.lancer(m_titre, environnement);
+    seconde.partir();
+    QVERIFY(seconde.processus->waitForBytesWritten(5000));
+    QVERIFY(ecoute.waitForNewConnection(5000));
+    QLocalSocket* appelant = ecoute.nextPendingConnection();
+    QByteArray recu;
+    while (!recu.endsWith('\n') && appelant->waitForReadyRead(5000))
+        recu += appelant->readAll();
+    QCOMPARE(recu, ligne);
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+}
+
+void TestOnlyOne::uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton()
+{
+    QWidget fenetre;
+    auto* garde = new TOnlyOne(&fenetre);
+    QVERIFY(!garde->AutreInstance());
+    fenetre.show();
+    QSignalSpy appel(garde, &TOnlyOne::broughtToFront);
+    const auto envoyer = [](const QByteArray& ligne) {
+        QLocalSocket appelant;
+        appelant.connectToServer(TOnlyOne::CheminDuSocket());
+        QVERIFY(appelant.waitForConnected(2000));
+        appelant.write(ligne);
+        QVERIFY(appelant.waitForBytesWritten(2000));
+        appelant.waitForDisconnected(2000);
+    };
+    // Longer than a token may be: hung up on without a call.
+    envoyer("AuPremierPlan " + QByteArray(300, 'a') + "\n");
+    envoyer("AuPremierPlan a\x01" "b\n");
+    QTest::qWait(300);
+    QCOMPARE(appel.count(), 0);
+    envoyer("AuPremierPlan jeton-du-lanceur\n");
+    QVERIFY(appel.wait(5000));
+    QCOMPARE(appel.count(), 1);
+    // Given to the activation request only: programs the game starts later never inherit it.
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
 }
 
 QTEST_MAIN(TestOnlyOne)

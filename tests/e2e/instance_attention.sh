@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A second start under a window manager, while another program has the focus: the running game's
+# dialog gets the focus, and neither the dialog nor the background is left "demanding attention"
+# (_NET_WM_STATE_DEMANDS_ATTENTION, which makes task bars flash). Tried under openbox and under
+# mutter, which turns down requests to raise windows from a program in the background.
+# Exit 77 (skipped) when a window manager is missing, outside CI; under CI=true that is a failure.
+# Usage: instance_attention.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
+source "$(dirname "$0")/commun.sh"
+
+demarrer_xvfb
+preparer_dossier
+manquants=()
+
+attendre_wm() {
+    local i
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+            && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
+        vivant "$WM_PID" || break
+        sleep 0.1
+    done
+    echec "$1 ne demarre pas: $(tail -n5 "$TRAVAIL/wm.txt")"
+}
+
+etat() { xprop -id "$1" _NET_WM_STATE; }
+
+essayer() {
+    local wm=$1 premiere dialogue fond autre
+    case $wm in
+    openbox) openbox --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
+    mutter) dbus-run-session -- mutter --x11 --replace --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
+    esac
+    WM_PID=$!
+    attendre_wm "$wm"
+    lancer
+    premiere=$LANCE
+    attendre_dialogue "$premiere"
+    dialogue=$DIALOGUE
+    fond=$(fenetre_fond "$premiere") || echec "$wm: pas de fenetre de fond"
+    # Another program takes the focus, and the player works in it.
+    xev -geometry 200x200+10+10 >/dev/null 2>&1 &
+    LANCES+=("$!")
+    autre=
+    for i in $(seq 50); do
+        autre=$(xdotool search --name '^Event Tester$' 2>/dev/null | head -n1) && [ -n "$autre" ] && break
+        sleep 0.1
+    done
+    [ -n "$autre" ] || echec "$wm: pas de fenetre xev"
+    xdotool windowactivate --sync "$autre"
+    sleep 0.3
+    xdotool mousemove --window "$autre" 50 50 click 1
+    [ "$(xdotool getactivewindow)" = "$autre" ] || echec "$wm: l'autre programme n'a pas le focus"
+
+    lancer
+    attendre_fin "$LANCE" 5 || echec "$wm: la seconde instance tourne encore apres 5 s"
+    [ "$FIN" = 0 ] || echec "$wm: la seconde instance sort avec le code $FIN"
+    # The window manager answers in its own time: the state it settles in is what the player sees.
+    sleep 1.5
+    [ "$(xdotool getactivewindow)" = "$dialogue" ] || echec "$wm: le dialogue n'a pas le focus apres un second demarrage"
+    for w in "$fond" "$dialogue"; do
+        ! etat "$w" | grep -q _NET_WM_STATE_DEMANDS_ATTENTION || echec "$wm: la fenetre $w demande l'attention: $(etat "$w")"
+    done
+    echo "$wm: dialogue au premier plan, aucune demande d'attention ($(etat "$fond" | cut -d= -f2) /$(etat "$dialogue" | cut -d= -f2))"
+    kill -9 "$premiere"
+    # dbus-run-session ends its bus once mutter, its child, has ended; ended itself, it leaves the bus behind.
+    enfant=$(pgrep -P "$WM_PID" || true)
+    kill ${enfant:-$WM_PID}
+    wait "$WM_PID" 2>/dev/null || true
+    WM_PID=
+    # What a window manager leaves on the root window would pass for the next one being ready.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK
+    xprop -root -remove _NET_SUPPORTED
+    sleep 0.3
+}
+
+for wm in openbox mutter; do
+    if command -v "$wm" >/dev/null; then
+        essayer "$wm"
+    else
+        manquants+=("$wm")
+    fi
+done
+if [ ${#manquants[@]} -gt 0 ]; then
+    [ "${CI:-}" = true ] && echec "absent: ${manquants[*]}"
+    echo "absent, essai saute: ${manquants[*]}"
+    exit 77
+fi

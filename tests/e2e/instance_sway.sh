@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Called to the front on Wayland, under sway (headless) set to grant activation requests: with
+# another program's window focused, a second start launched with an activation token from the
+# compositor gives the running game's dialog the focus. sway refuses to run as root: from root,
+# sway, the game and every helper run as nobody, with a runtime folder of their own.
+# Exit 77 (skipped) when sway or a helper is missing, outside CI; under CI=true that is a failure.
+# Usage: instance_sway.sh PROGRAMME JETON
+set -euo pipefail
+PROGRAMME=$1
+JETON=$2
+
+sauter() {
+    if [ "${CI:-}" = true ]; then
+        echo "ECHEC: $*" >&2
+        exit 1
+    fi
+    echo "$*: test saute"
+    exit 77
+}
+for outil in sway swaymsg weston-terminal wtype python3; do
+    command -v "$outil" >/dev/null || sauter "$outil absent"
+done
+[ -n "$JETON" ] && [ -x "$JETON" ] || sauter "client d'activation non construit (wayland-client, wayland-protocols)"
+
+TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-sway.XXXXXX")
+chmod 755 "$TRAVAIL"
+PIDS=()
+SWAY_PID=
+nettoyer() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+    [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+echec() {
+    echo "ECHEC: $*" >&2
+    for f in "$TRAVAIL"/*.txt; do
+        [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }
+    done
+    exit 1
+}
+vivant() { kill -0 "$1" 2>/dev/null; }
+
+COMME=()
+if [ "$(id -u)" = 0 ]; then
+    COMME=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+RUN=$TRAVAIL/run
+MAISON=$TRAVAIL/maison
+mkdir -m 0700 "$RUN" "$MAISON"
+mkdir "$TRAVAIL/jeu"
+cp "$PROGRAMME" "$TRAVAIL/jeu/jeu-du-pendu"
+cp "$JETON" "$TRAVAIL/jeu/jeton"
+printf 'CHAT\r\n' >"$TRAVAIL/jeu/Essai.pdu"
+chmod -R a+rX "$TRAVAIL/jeu"
+[ "$(id -u)" = 0 ] && chown 65534:65534 "$RUN" "$MAISON"
+cat >"$TRAVAIL/sway.conf" <<'FIN'
+output HEADLESS-1 resolution 1280x800
+focus_on_window_activation focus
+default_border none
+default_floating_border none
+xwayland disable
+FIN
+chmod a+r "$TRAVAIL/sway.conf"
+
+# Every program of the session: the unprivileged user, the private runtime folder, nothing else.
+# A command line rather than a function, so that a program started in the background has its pid in $!.
+SESSION=("${COMME[@]}" env -i PATH="$PATH" HOME="$MAISON" XDG_RUNTIME_DIR="$RUN" LANG=C.UTF-8)
+# A sanitizer build keeps its settings, with its suppressions where the other user can read them.
+for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    valeur=${!variable:-}
+    [ -n "$valeur" ] || continue
+    if [[ $valeur =~ suppressions=([^:]*) ]] && [ -r "${BASH_REMATCH[1]}" ]; then
+        cp "${BASH_REMATCH[1]}" "$TRAVAIL/$variable.supp"
+        chmod a+r "$TRAVAIL/$variable.supp"
+        valeur=${valeur/${BASH_REMATCH[1]}/$TRAVAIL/$variable.supp}
+    fi
+    SESSION+=("$variable=$valeur")
+done
+
+"${SESSION[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$TRAVAIL/sway.conf" >"$TRAVAIL/sway.txt" 2>&1 &
+SWAY_PID=$!
+for i in $(seq 100); do
+    ls "$RUN"/wayland-* "$RUN"/sway-ipc.*.sock >/dev/null 2>&1 && break
+    vivant "$SWAY_PID" || break
+    sleep 0.1
+done
+ls "$RUN"/sway-ipc.*.sock >/dev/null 2>&1 || sauter "sway ne demarre pas ici: $(tail -n3 "$TRAVAIL/sway.txt")"
+WL=$(basename "$(ls "$RUN"/wayland-? | head -n1)")
+SOCK=$(ls "$RUN"/sway-ipc.*.sock | head -n1)
+
+CLIENT=("${SESSION[@]}" WAYLAND_DISPLAY="$WL" QT_QPA_PLATFORM=wayland)
+
+# The focused window as "PID WIDTH NAME".
+focus() {
+    "${SESSION[@]}" SWAYSOCK="$SOCK" swaymsg -t get_tree | python3 -c '
+import json, sys
+def noeuds(n):
+    yield n
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        yield from noeuds(c)
+for n in noeuds(json.load(sys.stdin)):
+    if n.get("focused"):
+        print(n.get("pid"), n["rect"]["width"], n.get("name"))'
+}
+
+# Waits until the focused window's "PID WIDTH NAME" matches the extended regular expression.
+attendre_focus() {  # REGEX SECONDS
+    local motif=$1 limite=$2 debut=$SECONDS f
+    while :; do
+        f=$(focus)
+        [[ $f =~ $motif ]] && return 0
+        [ $((SECONDS - debut)) -lt "$limite" ] || { echo "focus: $f" >&2; return 1; }
+        sleep 0.2
+    done
+}
+
+"${CLIENT[@]}" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/jeu.txt" 2>&1 &
+jeu=$!
+PIDS+=("$jeu")
+attendre_focus "^$jeu 629 " 20 || echec "le dialogue du jeu n'a pas le focus au demarrage"
+
+"${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre.txt" 2>&1 &
+autre=$!
+PIDS+=("$autre")
+attendre_focus "^$autre " 10 || echec "l'autre programme n'a pas le focus"
+
+jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "pas de jeton d'activation de sway"
+[ -n "$jeton" ] || echec "jeton d'activation vide"
+
+"${CLIENT[@]}" XDG_ACTIVATION_TOKEN="$jeton" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+seconde=$!
+PIDS+=("$seconde")
+debut=$SECONDS
+while vivant "$seconde"; do
+    [ $((SECONDS - debut)) -lt 5 ] || echec "la seconde instance tourne encore apres 5 s"
+    sleep 0.1
+done
+code=0
+wait "$seconde" || code=$?
+[ "$code" = 0 ] || echec "la seconde instance sort avec le code $code"
+vivant "$jeu" || echec "la premiere instance s'est arretee"
+attendre_focus "^$jeu 629 " 5 || echec "le dialogue du jeu n'a pas le focus apres un second demarrage avec un jeton"
+echo "sous sway: un second demarrage avec le jeton du lanceur donne le focus au dialogue du jeu"
+
+# The same with a message box open over the dialog: the box is what the player can use.
+# A key typed through a new virtual keyboard can arrive before the game has its key map: type again.
+for essai in 1 2 3 4 5; do
+    "${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -M alt f -m alt
+    attendre_focus "^$jeu [0-9]+ Confirmation$" 2 2>/dev/null && break
+done
+attendre_focus "^$jeu [0-9]+ Confirmation$" 1 || echec "pas de boite Confirmation apres Alt+F"
+"${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre2.txt" 2>&1 &
+autre=$!
+PIDS+=("$autre")
+attendre_focus "^$autre " 10 || echec "l'autre programme n'a pas le focus devant la boite"
+jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "pas de second jeton d'activation"
+"${CLIENT[@]}" XDG_ACTIVATION_TOKEN="$jeton" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/troisieme.txt" 2>&1 &
+troisieme=$!
+PIDS+=("$troisieme")
+debut=$SECONDS
+while vivant "$troisieme"; do
+    [ $((SECONDS - debut)) -lt 5 ] || echec "la troisieme instance tourne encore apres 5 s"
+    sleep 0.1
+done
+attendre_focus "^$jeu [0-9]+ Confirmation$" 5 || echec "la boite ouverte n'a pas le focus apres un second demarrage avec un jeton"
+echo "sous sway: avec une boite ouverte, c'est elle qui recoit le focus"
