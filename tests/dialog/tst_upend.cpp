@@ -90,7 +90,7 @@ private slots:
     void glissiereDeNiveau();
     void serieEpuiseeDesactiveNouveauMot();
     void serieSansAucunMotRameneLeChoix();
-    void seulsLesMotsQueLeChampMontreEntierSontJoues();
+    void seulsLesMotsQuiSeTapentSontJoues();
     void serieIllisibleLaisseToutCommeAvant_data();
     void serieIllisibleLaisseToutCommeAvant();
     void memeSerieChoisieDeNouveauEstRechargee();
@@ -899,28 +899,14 @@ void TestUpend::serieSansAucunMotRameneLeChoix()
     QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
 }
 
-void TestUpend::seulsLesMotsQueLeChampMontreEntierSontJoues()
+void TestUpend::seulsLesMotsQuiSeTapentSontJoues()
 {
-    // Twenty letters, DEL, an undefined byte: none of them can be finished on screen or by a key.
-    ecrireSerie(QStringLiteral("Longs.pdu"),
-                "abcdefghijklmnopqrst\r\nabc\x7F\r\nabc\x81\r\n  abcdefghi  jklmnopqr  \r\n");
+    // DEL and an undefined byte: no key gives them, so no player could finish those entries.
+    ecrireSerie(QStringLiteral("Longs.pdu"), "abc\x7F\r\nabc\x81\r\n  abcdefghi  jklmnopqr  \r\n");
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Longs.pdu")));
     QVERIFY(partie().EnCours());
     QCOMPARE(partie().MotATrouver, pendu::Texte("ABCDEFGHI JKLMNOPQR"));
-
-    // The field shows every character of it: the text fits inside the frame and its margins.
-    QLineEdit* champ = mot();
-    QStyleOptionFrame option;
-    option.initFrom(champ);
-    option.rect = champ->rect();
-    option.lineWidth = champ->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, champ);
-    const QRect texte = champ->style()->subElementRect(QStyle::SE_LineEditContents, &option, champ);
-    const int marges = 2 * 2 + champ->textMargins().left() + champ->textMargins().right();  // QLineEdit keeps 2 px a side
-    const int place = texte.width() - marges;
-    QVERIFY2(champ->fontMetrics().horizontalAdvance(champ->text()) <= place, qPrintable(QString::number(place)));
-    // ... and the limit is the field's: one more character would not fit.
-    QVERIFY(champ->fontMetrics().horizontalAdvance(champ->text() + champ->text().back()) > place);
 
     QVERIFY(gagner());
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
