@@ -99,6 +99,8 @@ TEST(LecteurSerie, ReadsLinesLongerThanItsPieces) {
     const std::string blancs(grand, ' ');
     static_assert(126 + 1 + 126 == kLongueurMaxMot);
     const std::string a126(126, 'a'), b126(126, 'b');
+    // Named, not built in place: GCC 12 at -O3 takes "a" + std::string(n, ' ') for an overlapping copy.
+    const std::string entre(kLongueurMaxEntree - 2, ' '), entrePlus(kLongueurMaxEntree - 1, ' ');
     const struct {
         const char* nom;
         std::string contenu;
@@ -114,9 +116,8 @@ TEST(LecteurSerie, ReadsLinesLongerThanItsPieces) {
         {"the longest word among blanks", blancs + a126 + blancs + b126 + "\nfin", {a126 + " " + b126, "fin"}},
         {"one character more among blanks", blancs + a126 + blancs + b126 + "b\nfin", {"fin"}},
         {"the last line, with no line end", "debut\n" + blancs + "a  b", {"debut", "a b"}},
-        {"kLongueurMaxEntree bytes stay as they are", "a" + std::string(kLongueurMaxEntree - 2, ' ') + "b\n",
-         {"a" + std::string(kLongueurMaxEntree - 2, ' ') + "b"}},
-        {"one more byte is folded", "a" + std::string(kLongueurMaxEntree - 1, ' ') + "b\n", {"a b"}},
+        {"kLongueurMaxEntree bytes stay as they are", "a" + entre + "b\n", {"a" + entre + "b"}},
+        {"one more byte is folded", "a" + entrePlus + "b\n", {"a b"}},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Attendues(c.contenu), c.attendu) << c.nom << ": the rules themselves";
