@@ -989,13 +989,13 @@ void TestUpend::motLongJoueJusquAuGainEtALaPerte()
         QCOMPARE(mot()->text(), motEntier);
         vueALaFin = uneEstVue(revelees(avant, mot()->text()));
     };
-    QStringList essayees;
+    QString essayees;
     for (const QChar c : motEntier) {
         if (!partie().EnCours())
             break;
         if (essayees.contains(c))
             continue;
-        essayees << c;
+        essayees += c;
         avant = mot()->text();
         proposer(QString(c).toLower());
         if (partie().EnCours())
