@@ -1,14 +1,16 @@
 # make run   : installs what the game needs, builds the game alone (no tests, benchmarks) and starts it.
-# make test  : installs everything, builds and runs every test, then again under ASan+UBSan, then the
-#              rules layer's tests built for Windows (MinGW-w64) and run under Wine.
+# make test  : installs everything, builds and runs every test, builds everything as packagers do
+#              (Release), runs every test again under ASan+UBSan, then the rules layer's tests built for
+#              Windows (MinGW-w64) under Wine. Warnings are errors in these builds.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+RELEASE_BUILD ?= build-release
 WINDOWS_BUILD ?= build-windows
 GENERATOR  ?= Ninja
 CMAKE_ARGS ?=
 
-.PHONY: deps deps-run build build-game run test test-normal test-sanitize test-windows bench fuzz deb regen-resources clean
+.PHONY: deps deps-run build build-game build-release run test test-normal test-sanitize test-windows bench fuzz deb regen-resources clean
 
 deps:
 	@tools/setup-debian.sh test
@@ -17,8 +19,14 @@ deps-run:
 	@tools/setup-debian.sh run
 
 build: deps
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DBUILD_TESTING=ON -DPENDU_BENCH=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DBUILD_TESTING=ON -DPENDU_BENCH=ON -DPENDU_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)
+
+# The configuration packagers use (cmake -DCMAKE_BUILD_TYPE=Release, everything built), with warnings
+# as errors: it builds for them, and any warning their optimiser adds stops us first.
+build-release: deps
+	cmake -S . -B $(RELEASE_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPENDU_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(RELEASE_BUILD)
 
 # The game and the files that lie beside it, nothing else.
 build-game: deps-run
@@ -32,7 +40,7 @@ test-normal: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPENDU_SANITIZE=ON $(CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPENDU_SANITIZE=ON -DPENDU_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
 
@@ -43,7 +51,7 @@ test-windows: deps
 	cmake --build $(WINDOWS_BUILD)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -V -j2
 
-test: test-normal test-sanitize test-windows
+test: test-normal build-release test-sanitize test-windows
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks
@@ -63,4 +71,4 @@ deb: deps
 	lintian --fail-on error,warning --pedantic $(BUILD)/jeu-du-pendu_*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(WINDOWS_BUILD)

@@ -64,8 +64,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "French hangman word game")
 # Lines of at most 80 characters; CPack indents them and marks the empty line for the control file.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Find the hidden French word one letter at a time before the hangman drawing"
-  "is complete. Choose a word series (animals, fruits and vegetables, countries,"
-  "trades, the human body, everyday expressions) and one of three levels: the"
+  "is complete. Choose one of twelve word series (animals, the human body,"
+  "expressions and proverbs, France, fruits and vegetables, the house, trades,"
+  "music, countries, sports, transport, clothes) and one of three levels: the"
   "higher the level, the fewer the misses allowed and the more points a found"
   "word earns. Players add their own series, plain-text files with one word per"
   "line, in ~/.local/share/jeu-du-pendu/series."
@@ -81,10 +82,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brindavel <jeu-du-pendu@brindavel.fr>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the Qt libraries the program links, from dpkg-shlibdeps
-# Beyond the libraries: Qt's Wayland platform plugin (the X11 one comes with Qt's GUI library), and the
-# metric twins of Arial and Courier New. French texts of Qt, xdg-open for the help page.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+# Beyond the libraries: Qt's Wayland platform plugin (the X11 one comes with Qt's GUI library), the
+# metric twins of Arial and Courier New, and xdg-open, through which Qt opens the help page and the
+# maker's page (without it « Aide » does nothing). French texts of Qt are only recommended.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The beep as the desktop's sound theme plays it (without them, Qt's beep).
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcanberra0, libcanberra-pulse, sound-theme-freedesktop")
 set(CPACK_GENERATOR DEB)

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -85,6 +86,33 @@ TChampMot::TChampMot(QWidget* parent)
         return true;
     }();
     Q_UNUSED(accessible);
+}
+
+void TChampMot::Afficher(const QString& mot)
+{
+    static const QChar kPuce(0x2022);
+    const QString avant = text();
+    const int curseur = cursorPosition();
+    setText(mot);  // puts the caret at the end, which would show the end of a long word
+
+    bool nouveau = mot.size() != avant.size();
+    int revelee = -1;  // the revealed position nearest the caret
+    for (qsizetype i = 0; i < mot.size() && !nouveau; ++i) {
+        if (mot[i] == avant[i])
+            continue;
+        nouveau = avant[i] != kPuce;
+        const int p = static_cast<int>(i);
+        if (revelee < 0 || std::abs(p - curseur) < std::abs(revelee - curseur))
+            revelee = p;
+    }
+    // QLineEdit scrolls only as far as the caret needs: a caret after the letter brings it in from
+    // the right, a caret before it from the left, and a caret in view leaves the view alone.
+    if (nouveau)
+        setCursorPosition(0);
+    else if (revelee < 0)
+        setCursorPosition(curseur);
+    else
+        setCursorPosition(revelee >= curseur ? revelee + 1 : revelee);
 }
 
 void TChampMot::setLecture(const QString& lecture)

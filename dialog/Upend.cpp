@@ -216,7 +216,7 @@ void TPendForm::btnNouveauMotClick()
     m_ui->edtLettre->clear();
     m_ui->edtLettre->setEnabled(true);
     m_ui->edtLettre->setFocus();
-    m_ui->edtMot->setText(VersQString(m_partie.MotAffiche));
+    m_ui->edtMot->Afficher(VersQString(m_partie.MotAffiche));
     m_ui->btnNouveauMot->setEnabled(false);
     m_ui->btnNouvelleSerie->setEnabled(false);
     m_lecteurs->DecrirePourLecteurs();
@@ -248,7 +248,7 @@ void TPendForm::BConfClick()
         m_lecteurs->DecrirePourLecteurs();
         return;
     }
-    m_ui->edtMot->setText(VersQString(m_partie.MotAffiche));
+    m_ui->edtMot->Afficher(VersQString(m_partie.MotAffiche));
     m_ui->edtLettre->clear();
     for (const int forme : p.formes)
         m_potence->Montrer(forme);

@@ -356,7 +356,7 @@ bool LecteurSerie::Traiter(std::size_t octets, bool fin) {
 }
 
 bool EntreeJouable(std::string_view entree) {
-    // One pass: the blanks are typeable, and a word too long is known at its 20th character.
+    // One pass: the blanks are typeable, and a word too long is known at its first character too many.
     std::size_t longueur = 0;
     bool blancEnAttente = false;
     for (const char c : entree) {

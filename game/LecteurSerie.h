@@ -12,14 +12,14 @@
 
 namespace pendu {
 
-// The displayed-word field, 347 px wide in Courier New 29 px bold (17.4 px a character), shows 19
-// characters whole: a longer word could never be seen in full, so no such entry is played.
-inline constexpr std::size_t kLongueurMaxMot = 19;
-
 // A playable entry of more bytes than this (blanks make it so) is kept with its blanks folded:
 // leading ones dropped, each run made one. NettoyerEspaces gives the same word, and no line of a
 // series then needs more memory than its word.
 inline constexpr std::size_t kLongueurMaxEntree = 254;
+
+// The longest word played. The word field scrolls, so any length can be read; this bound only lets
+// a folded line and its last blank wait for the reader's next piece in kLongueurMaxEntree bytes.
+inline constexpr std::size_t kLongueurMaxMot = kLongueurMaxEntree - 1;
 
 // Whether the draw can play this entry: once upper-cased and cleaned of blanks (NettoyerEspaces) it
 // holds 1 to kLongueurMaxMot characters, each of them one the letter box can hold (Tapable).

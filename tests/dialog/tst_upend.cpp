@@ -90,7 +90,10 @@ private slots:
     void glissiereDeNiveau();
     void serieEpuiseeDesactiveNouveauMot();
     void serieSansAucunMotRameneLeChoix();
-    void seulsLesMotsQueLeChampMontreEntierSontJoues();
+    void seulsLesMotsQuiSeTapentSontJoues();
+    void motLongJoueJusquAuGainEtALaPerte_data();
+    void motLongJoueJusquAuGainEtALaPerte();
+    void champDuMotDefileAuClavier();
     void serieIllisibleLaisseToutCommeAvant_data();
     void serieIllisibleLaisseToutCommeAvant();
     void memeSerieChoisieDeNouveauEstRechargee();
@@ -142,6 +145,8 @@ private:
         entree();
     }
     bool gagner();  // proposes the letters of the word in play
+    // The positions of the word field the player sees whole, [first, end), as it is painted now.
+    QPair<int, int> positionsVues() const;
     QSet<int> formesVisibles() const;
     QList<QRect> rectanglesDeTexte() const;
 
@@ -225,6 +230,25 @@ bool TestUpend::gagner()
     }
     return !partie().EnCours() && m_plateforme->boites.size() > 0
         && m_plateforme->boites.back().texte == QStringLiteral("BRAVO !");
+}
+
+QPair<int, int> TestUpend::positionsVues() const
+{
+    QLineEdit* champ = mot();
+    (void)champ->grab();  // QLineEdit scrolls its text when it paints
+    QStyleOptionFrame option;
+    option.initFrom(champ);
+    option.rect = champ->rect();
+    option.lineWidth = champ->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, champ);
+    const QMargins marges = champ->textMargins();
+    const QRect vue =
+        champ->style()->subElementRect(QStyle::SE_LineEditContents, &option, champ).marginsRemoved(marges);
+    // The field's font is fixed-pitch: a character is whole when both its edges are inside, so half a
+    // character in from each side rounds to the first and past the last whole one.
+    const int demi = champ->fontMetrics().horizontalAdvance(QLatin1Char('M')) / 2;
+    const int y = vue.center().y();
+    return {champ->cursorPositionAt(QPoint(vue.left() + demi, y)),
+            champ->cursorPositionAt(QPoint(vue.right() - demi, y))};
 }
 
 QSet<int> TestUpend::formesVisibles() const
@@ -899,34 +923,147 @@ void TestUpend::serieSansAucunMotRameneLeChoix()
     QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
 }
 
-void TestUpend::seulsLesMotsQueLeChampMontreEntierSontJoues()
+void TestUpend::seulsLesMotsQuiSeTapentSontJoues()
 {
-    // Twenty letters, DEL, an undefined byte: none of them can be finished on screen or by a key.
-    ecrireSerie(QStringLiteral("Longs.pdu"),
-                "abcdefghijklmnopqrst\r\nabc\x7F\r\nabc\x81\r\n  abcdefghi  jklmnopqr  \r\n");
+    // DEL and an undefined byte: no key gives them, so no player could finish those entries.
+    ecrireSerie(QStringLiteral("Longs.pdu"), "abc\x7F\r\nabc\x81\r\n  abcdefghi  jklmnopqr  \r\n");
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Longs.pdu")));
     QVERIFY(partie().EnCours());
     QCOMPARE(partie().MotATrouver, pendu::Texte("ABCDEFGHI JKLMNOPQR"));
-
-    // The field shows every character of it: the text fits inside the frame and its margins.
-    QLineEdit* champ = mot();
-    QStyleOptionFrame option;
-    option.initFrom(champ);
-    option.rect = champ->rect();
-    option.lineWidth = champ->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, champ);
-    const QRect texte = champ->style()->subElementRect(QStyle::SE_LineEditContents, &option, champ);
-    const int marges = 2 * 2 + champ->textMargins().left() + champ->textMargins().right();  // QLineEdit keeps 2 px a side
-    const int place = texte.width() - marges;
-    QVERIFY2(champ->fontMetrics().horizontalAdvance(champ->text()) <= place, qPrintable(QString::number(place)));
-    // ... and the limit is the field's: one more character would not fit.
-    QVERIFY(champ->fontMetrics().horizontalAdvance(champ->text() + champ->text().back()) > place);
 
     QVERIFY(gagner());
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
     QCOMPARE(m_plateforme->boites.size(), 2);
     QCOMPARE(m_plateforme->boites[1].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
     QVERIFY(!partie().EnCours());
+}
+
+void TestUpend::motLongJoueJusquAuGainEtALaPerte_data()
+{
+    QTest::addColumn<int>("longueur");
+    QTest::addColumn<QByteArray>("entree");
+    QTest::newRow("19, as wide as the field") << 19 << QByteArray("il pleut des cordes");
+    QTest::newRow("20") << 20 << QByteArray("le temps des cerises");
+    QTest::newRow("27") << 27 << QByteArray("il pleut des cordes ce soir");
+    QTest::newRow("60") << 60 << QByteArray("il ne faut pas vendre la peau de l'ours avant de l'avoir tue");
+}
+
+// Any entry that can be typed is played whatever its length: the field shows each letter as it is
+// found, the loss box gives the whole word, and the score counts every character.
+void TestUpend::motLongJoueJusquAuGainEtALaPerte()
+{
+    QFETCH(int, longueur);
+    QFETCH(QByteArray, entree);
+    QCOMPARE(entree.size(), longueur);
+    const QString motEntier = QString::fromLatin1(entree).toUpper();
+    ecrireSerie(QStringLiteral("Long.pdu"), entree + "\r\n");
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Long.pdu")));
+    QVERIFY(partie().EnCours());
+    QCOMPARE(VersQString(partie().MotATrouver), motEntier);
+    QCOMPARE(partie().LongueurMot, longueur);
+    QCOMPARE(partie().ValeurMot, 2 * longueur);
+    QCOMPARE(mot()->text(), QString(longueur, QChar(0x2022)));
+    QCOMPARE(positionsVues().first, 0);
+
+    // Each proposal shows at least one of the places it reveals, the last one while "BRAVO !" is open.
+    const auto revelees = [](const QString& avant, const QString& apres) {
+        QList<int> r;
+        for (int i = 0; i < apres.size(); ++i)
+            if (i < avant.size() && avant[i] != apres[i])
+                r << i;
+        return r;
+    };
+    const auto uneEstVue = [&](const QList<int>& places) {
+        const auto [premiere, fin] = positionsVues();
+        for (const int p : places)
+            if (premiere <= p && p + 1 <= fin)
+                return true;
+        qWarning("places %s, whole in view %d to %d", qPrintable(QString::number(places.value(0))), premiere, fin);
+        return false;
+    };
+    QString avant = mot()->text();
+    bool vueALaFin = false;
+    m_plateforme->pendantBoite = [&](const FaussePlateforme::Boite&) {
+        QCOMPARE(mot()->text(), motEntier);
+        vueALaFin = uneEstVue(revelees(avant, mot()->text()));
+    };
+    QString essayees;
+    for (const QChar c : motEntier) {
+        if (!partie().EnCours())
+            break;
+        if (essayees.contains(c))
+            continue;
+        essayees += c;
+        avant = mot()->text();
+        proposer(QString(c).toLower());
+        if (partie().EnCours())
+            QVERIFY2(uneEstVue(revelees(avant, mot()->text())), qPrintable(QStringLiteral("after ") + c));
+    }
+    m_plateforme->pendantBoite = nullptr;
+    QVERIFY(vueALaFin);
+    QCOMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].texte, QStringLiteral("BRAVO !"));
+    // Won at level 1 with no miss: twice the length, plus the 14 misses allowed.
+    const int gain = 2 * longueur + 14;
+    QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : %1").arg(gain));
+
+    // The same entry again, lost: a miss leaves the view where it was.
+    QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
+    QVERIFY(choisirSerie(QStringLiteral("Long.pdu")));
+    QVERIFY(partie().EnCours());
+    QString absentes;
+    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÀÂÇÈÉÊËÎÏÔÙÛÜ"))
+        if (!motEntier.contains(c))
+            absentes += c;
+    QVERIFY(absentes.size() >= 14);
+    const QPair<int, int> vue = positionsVues();
+    for (int i = 0; i < 14; ++i) {
+        proposer(absentes.mid(i, 1).toLower());
+        if (partie().EnCours())
+            QCOMPARE(positionsVues(), vue);
+    }
+    QCOMPARE(m_plateforme->boites.size(), 2);
+    QCOMPARE(m_plateforme->boites[1].texte, QStringLiteral("Perdu ! C'était : ") + motEntier);
+    // Lost at level 1: the length comes off the score.
+    QCOMPARE(controle<TStatusPanel>("Panel3")->text(), QStringLiteral(" Score : %1").arg(gain - longueur));
+    QCOMPARE(controle<TStatusPanel>("Panel2")->text(), QStringLiteral(" Juste(s) : 1/2"));
+}
+
+// With the focus in the word field, the arrow keys, Home and End scroll it as in any edit, and the
+// next proposal's letters are shown from wherever the player left the view.
+void TestUpend::champDuMotDefileAuClavier()
+{
+    const QByteArray entree("il ne faut pas vendre la peau de l'ours avant de l'avoir tue");
+    ecrireSerie(QStringLiteral("Long.pdu"), entree + "\r\n");
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Long.pdu")));
+    const int longueur = static_cast<int>(entree.size());
+    const auto [debut, finDebut] = positionsVues();
+    QCOMPARE(debut, 0);
+    QVERIFY2(finDebut < longueur, "the word is longer than the field");
+
+    mot()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(mot(), Qt::Key_End);
+    QCOMPARE(positionsVues().second, longueur);
+    QTest::keyClick(mot(), Qt::Key_Home);
+    QCOMPARE(positionsVues().first, 0);
+    for (int i = 0; i < longueur; ++i)
+        QTest::keyClick(mot(), Qt::Key_Right);
+    QCOMPARE(positionsVues().second, longueur);
+
+    // Back in the letter box, the view at the end of the word: "T" is found at 9, 44 and 57, and the
+    // view stays where 57 already shows.
+    lettre()->setFocus(Qt::TabFocusReason);
+    const QPair<int, int> vue = positionsVues();
+    proposer(QStringLiteral("t"));
+    QCOMPARE(mot()->text().at(57), QLatin1Char('T'));
+    QCOMPARE(positionsVues(), vue);
+    // "P" is at 11 and 25 only: the view comes back to 25, the nearer one.
+    proposer(QStringLiteral("p"));
+    const auto [premiere, fin] = positionsVues();
+    QVERIFY2(premiere <= 25 && 26 <= fin && premiere > 11, qPrintable(QStringLiteral("%1 to %2").arg(premiere).arg(fin)));
 }
 
 void TestUpend::serieIllisibleLaisseToutCommeAvant_data()

@@ -3,7 +3,8 @@
 # desktop entry, AppStream data, copyright and changelog valid, the installed program started through
 # its link in /usr/games under Xvfb showing its dialog, every file it then has mapped (libraries,
 # Qt plugins, fonts) coming from a package that apt installs without recommendations, Qt's Wayland
-# plugin too; then removed leaving none of its files behind.
+# plugin too; a game of the series Vêtements played to its end; « Aide » handing the installed help
+# page to xdg-open; then removed leaving none of its files behind.
 # Needs root for apt: anywhere else, and where the package is already installed (a player's own
 # copy is never touched), it reports itself skipped (exit code 77).
 # Usage: paquet.sh PAQUET.deb OUTIL_ECRAN DOSSIER_SOURCES [CAPTURE.png]
@@ -40,10 +41,19 @@ zcat /usr/share/doc/jeu-du-pendu/changelog.gz | dpkg-parsechangelog -l- -S Versi
 head -n1 /usr/share/doc/jeu-du-pendu/copyright | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || echec "copyright pas au format lisible par machine"
 
+# The help page opens through xdg-open, which the package pulls in (checked below); a stand-in found
+# first in PATH records what the game hands it.
+mkdir -p "$TRAVAIL/faux"
+cat >"$TRAVAIL/faux/xdg-open" <<FIN
+#!/bin/sh
+printf '%s\n' "\$@" >>"$TRAVAIL/xdg-open.txt"
+FIN
+chmod +x "$TRAVAIL/faux/xdg-open"
+
 demarrer_xvfb
 export XDG_DATA_HOME=$TRAVAIL/donnees
 unset QT_QPA_PLATFORM  # the platform a desktop session gives: xcb with DISPLAY set
-(cd "$TRAVAIL" && exec /usr/games/jeu-du-pendu) >"$TRAVAIL/sortie-paquet.txt" 2>&1 &
+(cd "$TRAVAIL" && PATH="$TRAVAIL/faux:$PATH" exec /usr/games/jeu-du-pendu) >"$TRAVAIL/sortie-paquet.txt" 2>&1 &
 jeu=$!
 LANCES+=("$jeu")
 attendre_dialogue "$jeu"
@@ -51,8 +61,8 @@ sleep 0.5
 [ -n "$CAPTURE" ] && ecran_png "$CAPTURE"
 
 # The packages apt installs with ours when recommendations are off, the essential ones (always
-# there), plus our own Recommends (French texts of Qt, xdg-open), which the game uses when present
-# and goes without otherwise.
+# there), plus our own Recommends (French texts of Qt), which the game uses when present and goes
+# without otherwise.
 fermeture=$( {
     apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
         --no-enhances jeu-du-pendu | awk '/^[a-z0-9]/ {print $1} /^ +\|?(Pre)?Depends: [a-z0-9]/ {print $2} /^    [a-z0-9]/ {print $1}'
@@ -78,6 +88,52 @@ for greffon in libqxcb.so libqwayland-generic.so; do
         grep -qx "$paquet" <<<"$fermeture" || echec "$paquet ($greffon) n'est pas installe avec le jeu"
     done
 done
+# xdg-open comes with the game's own dependencies, not with a recommendation apt may leave out.
+chemin=$(command -v xdg-open) || echec "pas de xdg-open apres l'installation"
+dependances=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+    --no-enhances jeu-du-pendu | awk '/^ +\|?(Pre)?Depends: [a-z0-9]/ {print $2}' | sed 's/:.*//' | sort -u)
+for paquet in $(proprietaires <<<"$chemin"); do
+    grep -qx "$paquet" <<<"$dependances" || echec "xdg-open ($paquet) ne vient pas des dependances du jeu"
+done
+
+# Vêtements, one of the series that once never reached the package, is the only one starting with
+# V: typed in the picker's list it loads, and the picker goes (without it the list selects nothing
+# and the picker stays). Then every character a player can type ends its game, won or lost.
+read -r dx dy _ dh < <(geometrie "$DIALOGUE")
+# Inside the picker, below its list: the picker's lavender while it shows.
+fond_du_choix() { ecran_pixel $((dx + 318 + 128)) $((dy + dh - 356 + 51 + 200)); }
+[ "$(fond_du_choix)" = "214 214 228" ] || echec "pas de selecteur de series au lancement: $(fond_du_choix)"
+xdotool windowfocus --sync "$DIALOGUE"
+xdotool key Tab
+sleep 0.3
+xdotool key v
+sleep 0.5
+[ "$(fond_du_choix)" != "214 214 228" ] || echec "V ne choisit aucune serie: pas de Vetements dans le selecteur"
+fin_de_partie=
+for touche in a b c d e f g h i j k l m n o p q r s t u v w x y z eacute egrave ecircumflex ediaeresis \
+    agrave acircumflex ccedilla icircumflex idiaeresis ocircumflex ugrave ucircumflex udiaeresis apostrophe \
+    minus space; do
+    xdotool key "$touche"
+    sleep 0.1
+    xdotool key Return
+    sleep 0.3
+    if xdotool search --onlyvisible --name '^Information$' >/dev/null 2>&1; then
+        fin_de_partie=oui
+        break
+    fi
+done
+[ -n "$fin_de_partie" ] || echec "aucune partie de la serie Vetements jouee jusqu'au bout"
+repondre Information
+
+xdotool windowfocus --sync "$DIALOGUE"
+xdotool key alt+a
+for i in $(seq 50); do
+    [ -s "$TRAVAIL/xdg-open.txt" ] && break
+    sleep 0.1
+done
+[ "$(cat "$TRAVAIL/xdg-open.txt" 2>/dev/null)" = "file:///usr/lib/jeu-du-pendu/GibettoDoc.htm" ] \
+    || echec "« Aide » ne passe pas la page d'aide installee a xdg-open: $(cat "$TRAVAIL/xdg-open.txt" 2>/dev/null)"
+
 xdotool windowfocus --sync "$DIALOGUE"
 xdotool key alt+f
 repondre Confirmation
@@ -92,4 +148,4 @@ done <<<"$fichiers"
 [ -e /usr/lib/jeu-du-pendu ] && restes+=(/usr/lib/jeu-du-pendu)
 [ ${#restes[@]} -eq 0 ] || echec "reste apres apt remove: ${restes[*]}"
 dpkg-query -W -f='${Status}' jeu-du-pendu 2>/dev/null | grep -q "config-files" && echec "fichiers de configuration restants"
-echo "paquet installe sans recommandations, lance, arrete, retire sans reste"
+echo "paquet installe sans recommandations, lance, une partie de Vetements jouee, aide passee a xdg-open, arrete, retire sans reste"

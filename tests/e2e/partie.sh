@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A whole run as a player sees it: the tiled background, the dialog centred in front of it, a series
-# chosen in the picker, the word played to "BRAVO !", then Alt+F and "&Oui": exit code 0, and the
-# program's folder exactly as it was.
+# chosen in the picker, the word played to "BRAVO !", a 27-character entry (longer than the word
+# field) played to a win and again to a loss, then Alt+F and "&Oui": exit code 0, and the program's
+# folder exactly as it was.
 # Usage: partie.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 # With PENDU_E2E_CAPTURE=picture.png, also saves the screen as the dialog first shows.
 source "$(dirname "$0")/commun.sh"
@@ -9,6 +10,7 @@ CAPTURE=${PENDU_E2E_CAPTURE:-}
 
 demarrer_xvfb
 preparer_dossier
+printf 'il pleut des cordes ce soir\r\n' >"$DOSSIER/Long.pdu"  # 27 characters, listed after Essai
 avant=$(empreinte_dossier)
 
 lancer
@@ -33,6 +35,34 @@ ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null || resultat=$?
 # The only series is the list's first row.
 choisir_serie 0
 trouver_mot chat
+
+# Proposes each key in turn: the game ends on the last one, with an "Information" box, and not before.
+jouer_jusqu_a_la_fin() {
+    local reste=$# touche
+    for touche in "$@"; do
+        reste=$((reste - 1))
+        proposer_lettre "$touche"
+        if [ "$reste" -gt 0 ] && xdotool search --onlyvisible --name '^(Information|Avertissement)$' >/dev/null 2>&1; then
+            echec "partie finie ou refusee avant la touche $touche"
+        fi
+    done
+    repondre Information
+    sleep 0.3
+}
+# The long entry, chosen again with Alt+S before each game: the picker's second row.
+choisir_long() {
+    xdotool key alt+s
+    sleep 0.5
+    choisir_serie 1
+}
+# Won: each of its letters and the blank, the last one ending the game.
+choisir_long
+jouer_jusqu_a_la_fin i l space p e u t d s c o r
+# Lost at level 1: the 14th letter it does not hold ends the game.
+choisir_long
+jouer_jusqu_a_la_fin a b f g h j k m n q v w x y
+
+# The keyboard is back with the dialog once the box closes.
 quitter_jeu "$jeu"
 
 apres=$(empreinte_dossier)

@@ -97,6 +97,10 @@ TEST(LecteurSerie, KeepsWhatTheRulesKeepWhateverThePieces) {
 TEST(LecteurSerie, ReadsLinesLongerThanItsPieces) {
     const std::size_t grand = 3 * LecteurSerie::kMorceau + 17;
     const std::string blancs(grand, ' ');
+    static_assert(126 + 1 + 126 == kLongueurMaxMot);
+    const std::string a126(126, 'a'), b126(126, 'b');
+    // Named, not built in place: GCC 12 at -O3 takes "a" + std::string(n, ' ') for an overlapping copy.
+    const std::string entre(kLongueurMaxEntree - 2, ' '), entrePlus(kLongueurMaxEntree - 1, ' ');
     const struct {
         const char* nom;
         std::string contenu;
@@ -105,14 +109,15 @@ TEST(LecteurSerie, ReadsLinesLongerThanItsPieces) {
         {"blanks around a word", blancs + "pomme" + blancs + "de  terre" + blancs + "\nfin", {"pomme de terre ", "fin"}},
         {"letters that can never be played", std::string(grand, 'x') + "\r\nfin", {"fin"}},
         {"a DEL far in blanks", "a" + blancs + "\x7F\nfin", {"fin"}},
-        // Two words and the blank between them: 20 characters once cleaned, then 19.
-        {"twenty characters among blanks", blancs + "abcdefghij" + blancs + "klmnopqrs\nfin", {"fin"}},
-        {"nineteen characters among blanks", blancs + "abcdefghij" + blancs + "klmnopqr\nfin",
-         {"abcdefghij klmnopqr", "fin"}},
+        // Two words and the blank between them: 20 characters once cleaned, then the longest word
+        // kept, then one character more.
+        {"twenty characters among blanks", blancs + "abcdefghij" + blancs + "klmnopqrs\nfin",
+         {"abcdefghij klmnopqrs", "fin"}},
+        {"the longest word among blanks", blancs + a126 + blancs + b126 + "\nfin", {a126 + " " + b126, "fin"}},
+        {"one character more among blanks", blancs + a126 + blancs + b126 + "b\nfin", {"fin"}},
         {"the last line, with no line end", "debut\n" + blancs + "a  b", {"debut", "a b"}},
-        {"kLongueurMaxEntree bytes stay as they are", "a" + std::string(kLongueurMaxEntree - 2, ' ') + "b\n",
-         {"a" + std::string(kLongueurMaxEntree - 2, ' ') + "b"}},
-        {"one more byte is folded", "a" + std::string(kLongueurMaxEntree - 1, ' ') + "b\n", {"a b"}},
+        {"kLongueurMaxEntree bytes stay as they are", "a" + entre + "b\n", {"a" + entre + "b"}},
+        {"one more byte is folded", "a" + entrePlus + "b\n", {"a b"}},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Attendues(c.contenu), c.attendu) << c.nom << ": the rules themselves";

@@ -125,6 +125,13 @@ TEST(DecouperSerie, ReadsUtf8AndConvertsItToWindows1252) {
     }
 }
 
+// The longest word the reader keeps, and one character more, as plain letters and with a run of blanks
+// that cleaning makes one.
+const std::string kPlusLong(kLongueurMaxMot, 'a');
+const std::string kTropLong(kLongueurMaxMot + 1, 'a');
+const std::string kPlusLongPlie = std::string(kLongueurMaxMot - 2, 'a') + "  b";
+const std::string kTropLongPlie = std::string(kLongueurMaxMot - 1, 'a') + "  b";
+
 // The playability of a loaded entry: what the draw could finish, judged once when the file is read.
 const struct {
     const char* nom;
@@ -146,9 +153,12 @@ const struct {
     {"undefined 0x9D", "a\x9D", false},
     {"defined bytes around them", "\x80\x82\x8C\x8E\x91\x9C\x9E\x9F\xA0\xFF", true},
     {"19 letters", "abcdefghijklmnopqrs", true},
-    {"20 letters", "abcdefghijklmnopqrst", false},
-    {"19 once its blanks are folded", "  abcdefghi     jklmnopqr  ", true},
-    {"20 once its blanks are folded", "abcdefghi     jklmnopqrs", false},
+    {"20 letters: the word field scrolls", "abcdefghijklmnopqrst", true},
+    {"a 60-character proverb", "il ne faut pas vendre la peau de l'ours avant de l'avoir tue", true},
+    {"kLongueurMaxMot letters", kPlusLong, true},
+    {"one letter more", kTropLong, false},
+    {"kLongueurMaxMot once its blanks are cleaned", kPlusLongPlie, true},
+    {"one more once its blanks are cleaned", kTropLongPlie, false},
     {"a DEL far in a long line of blanks", std::string_view("a                                                                     \x7F"), false},
 };
 

@@ -1,5 +1,6 @@
-// The word series shipped with the game, read the way the game reads them: every entry must be
-// playable with a French keyboard and fit the displayed-word field.
+// The word series that lie beside the built game, read the way the game reads them: every series of
+// the source folder is there, and every entry is playable with a French keyboard and short enough
+// for the displayed-word field to show it whole.
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Ressources()
+fs::path Dossier(const char* variable, const char* parDefaut)
 {
-    const char* source = std::getenv("PENDU_SOURCE_DIR");
-    return fs::path(source ? source : PENDU_SOURCE_DIR) / "resources";
+    const char* d = std::getenv(variable);
+    return fs::path(d ? d : parDefaut);
 }
 
-fs::path DossierSeries() { return Ressources() / "series"; }
+// The built game's folder, where the player's copy of every shipped file lies.
+fs::path DossierJeu() { return Dossier("PENDU_RUNTIME_DIR", PENDU_RUNTIME_DIR); }
 
-std::vector<fs::path> Series()
+std::vector<fs::path> SeriesDe(const fs::path& dossier)
 {
     std::vector<fs::path> chemins;
-    for (const auto& e : fs::directory_iterator(DossierSeries()))
+    for (const auto& e : fs::directory_iterator(dossier))
         if (e.path().extension() == ".pdu")
             chemins.push_back(e.path());
     std::sort(chemins.begin(), chemins.end());
     return chemins;
 }
+
+// The series as the player receives them.
+std::vector<fs::path> Series() { return SeriesDe(DossierJeu()); }
 
 std::string Contenu(const fs::path& chemin)
 {
@@ -56,6 +61,20 @@ std::string Nom(const fs::path& chemin) { return chemin.filename().string(); }
 
 }  // namespace
 
+TEST(SeriesFiles, EverySeriesOfTheFolderLiesBesideTheBuiltGame)
+{
+    const fs::path source = Dossier("PENDU_SOURCE_DIR", PENDU_SOURCE_DIR) / "resources" / "series";
+    std::set<std::string> dansLeDossier, aCoteDuJeu;
+    for (const auto& s : SeriesDe(source)) {
+        dansLeDossier.insert(Nom(s));
+        const fs::path copie = DossierJeu() / s.filename();
+        EXPECT_TRUE(fs::exists(copie) && Contenu(copie) == Contenu(s)) << Nom(s) << " is not beside the game as committed";
+    }
+    for (const auto& s : Series())
+        aCoteDuJeu.insert(Nom(s));
+    EXPECT_EQ(aCoteDuJeu, dansLeDossier);
+}
+
 TEST(SeriesFiles, TwelveSeriesShipWithFrenchNames)
 {
     std::set<std::string> noms;
@@ -70,7 +89,7 @@ TEST(SeriesFiles, TwelveSeriesShipWithFrenchNames)
 // The help page names every shipped series, as the picker shows it.
 TEST(SeriesFiles, HelpPageNamesEverySeries)
 {
-    const std::string aide = Contenu(Ressources() / "help" / "GibettoDoc.htm");
+    const std::string aide = Contenu(DossierJeu() / "GibettoDoc.htm");
     ASSERT_FALSE(aide.empty());
     for (const auto& s : Series()) {
         const std::string nom = pendu::NomSerie(Nom(s));
