@@ -2,24 +2,26 @@
 // then 1,100 words played in a row, letters typed as key presses then Enter, every third word lost,
 // the game's own message boxes answered as soon as they show, each next word asked for with
 // "Nouveau mot". The heap in use is sampled every ten words; after the first hundred its growth per
-// word, the slope of a least-squares line, must stay under the goal. Prints the figures and "ok" or
-// "not ok"; exits non-zero above the goal.
+// word, the slope of a least-squares line, must stay under the goal; the resident size, which pages
+// and the other threads blur, is printed beside it. Prints the figures and "ok" or "not ok"; exits
+// non-zero above the goal.
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ constexpr int kMotsMesures = 1000;
 constexpr int kPas = 10;
 constexpr double kCroissanceMax = 200;  // bytes a word
 
-// Bytes the allocator has handed out and not had back, in the main arena (the interface thread's).
+// Bytes the allocator has handed out and not had back: the main arena (the interface thread's) and
+// the blocks large enough to be mapped on their own.
 double TasEnUsage()
 {
     const struct mallinfo2 info = mallinfo2();
