@@ -1,6 +1,7 @@
 #include "Plateforme.h"
 
 #include <QDesktopServices>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -60,6 +61,10 @@ std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessa
         boite->setDefaultButton(QMessageBox::Ok);
         boite->setEscapeButton(QMessageBox::Ok);
     }
+    // Text only: a style's standard icons are new ones in every box, and their pictures would stay in
+    // the pixmap cache under keys never asked for again, over a kilobyte a box for the whole run.
+    for (QAbstractButton* bouton : boite->buttons())
+        bouton->setIcon(QIcon());
     return boite;
 }
 
