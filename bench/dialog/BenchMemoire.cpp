@@ -1,10 +1,10 @@
 // A long evening through the game dialog, offscreen: a series of 1,200 words chosen in the picker,
 // then 1,100 words played in a row, letters typed as key presses then Enter, every third word lost,
-// the game's own message boxes answered as soon as they show, each next word asked for with
+// the game's own message boxes answered once painted, each next word asked for with
 // "Nouveau mot". The heap in use is sampled every ten words; after the first hundred its growth per
 // word, the slope of a least-squares line, must stay under the goal; the resident size, which pages
 // and the other threads blur, is printed beside it. Prints the figures and "ok" or "not ok"; exits
-// non-zero above the goal.
+// non-zero above the goal. memoire-x11.sh runs it again under X11.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -86,7 +86,8 @@ std::string Serie()
     return s;
 }
 
-// A letter typed into the letter box, then Enter, as the player does it.
+// A letter typed into the letter box, then Enter, as the player does it. Capitals, as with Caps Lock:
+// a small letter is upper-cased by the box, which then forgets what it could undo.
 void Proposer(QLineEdit& lettre, char c)
 {
     const auto taper = [&](int touche, const QString& texte) {
@@ -99,14 +100,20 @@ void Proposer(QLineEdit& lettre, char c)
     taper(Qt::Key_Return, QStringLiteral("\r"));
 }
 
-// Answers every message box the moment it shows, as a player pressing Enter would.
+// Answers each message box once its default button has been painted, as a player answers a box they
+// have seen: a box answered before it shows anything would skip what painting keeps.
 class Repondeur final : public QObject {
 public:
     bool eventFilter(QObject* objet, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto* boite = qobject_cast<QMessageBox*>(objet))
-                QTimer::singleShot(0, boite, [boite] { boite->defaultButton()->click(); });
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* bouton = qobject_cast<QPushButton*>(objet);
+        auto* boite = bouton ? qobject_cast<QMessageBox*>(bouton->window()) : nullptr;
+        if (boite && bouton == boite->defaultButton() && !boite->property("repondue").toBool()) {
+            boite->setProperty("repondue", true);
+            QTimer::singleShot(0, boite, [bouton] { bouton->click(); });
+        }
         return false;
     }
 };
