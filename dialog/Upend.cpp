@@ -33,6 +33,12 @@ constexpr int kIntervalleAvis = 2500;
 constexpr int kLargeurClient = 629;
 constexpr int kHauteurClient = 356;
 
+// clear() is undoable: over a long evening the box's undo history would grow with every letter.
+void ViderLettre(QLineEdit& lettre)
+{
+    lettre.setText(QString());
+}
+
 }  // namespace
 
 TPendForm::TPendForm(QWidget* parent)
@@ -213,7 +219,7 @@ void TPendForm::btnNouveauMotClick()
         return;
     }
     CacheShapes();
-    m_ui->edtLettre->clear();
+    ViderLettre(*m_ui->edtLettre);
     m_ui->edtLettre->setEnabled(true);
     m_ui->edtLettre->setFocus();
     m_ui->edtMot->Afficher(VersQString(m_partie.MotAffiche));
@@ -236,7 +242,7 @@ void TPendForm::BConfClick()
     using Issue = pendu::Proposition::Issue;
     if (p.issue == Issue::Refusee) {
         m_plateforme->Beep();
-        m_ui->edtLettre->clear();
+        ViderLettre(*m_ui->edtLettre);
         return;
     }
     for (int i = 0; i < p.bips; ++i)
@@ -249,7 +255,7 @@ void TPendForm::BConfClick()
         return;
     }
     m_ui->edtMot->Afficher(VersQString(m_partie.MotAffiche));
-    m_ui->edtLettre->clear();
+    ViderLettre(*m_ui->edtLettre);
     for (const int forme : p.formes)
         m_potence->Montrer(forme);
     m_lecteurs->DecrirePourLecteurs();
@@ -312,7 +318,7 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 void TPendForm::Timer1Timer()
 {
     m_ui->Label3->clear();
-    m_ui->edtLettre->clear();
+    ViderLettre(*m_ui->edtLettre);
     m_Timer1->stop();
     if (m_ui->edtLettre->isEnabled())
         m_ui->edtLettre->setFocus();

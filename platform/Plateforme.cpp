@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -95,6 +96,10 @@ std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessa
     } else {
         boite->setMinimumWidth(LargeurPourTitre(boite->windowTitle()));
     }
+    // Text only: a style's standard icons are new ones in every box, and their pictures would stay in
+    // the pixmap cache under keys never asked for again, over a kilobyte a box for the whole run.
+    for (QAbstractButton* bouton : boite->buttons())
+        bouton->setIcon(QIcon());
     return boite;
 }
 

@@ -85,6 +85,7 @@ private slots:
     void toucheDeControleNeConfirmeNiNeFerme();
     void couleurDeLaBoiteLettreSuitLeFocus();
     void boiteLettreJauneApresFermerPuisNon();
+    void boiteLettreVideeNeGardeRienAAnnuler();
 
     void glissiereDeNiveau_data();
     void glissiereDeNiveau();
@@ -839,6 +840,34 @@ void TestUpend::boiteLettreJauneApresFermerPuisNon()
     QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
     QCOMPARE(QApplication::focusWidget(), lettre());
     QCOMPARE(lettre()->palette().color(QPalette::Base), QColor(255, 255, 204));
+}
+
+// Each time the game empties the letter box, the letter is gone for good: "Annuler" in the box's
+// menu brings back no letter already played, and no undo history piles up over a long evening.
+void TestUpend::boiteLettreVideeNeGardeRienAAnnuler()
+{
+    QVERIFY(ouvrir());
+    QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
+    const auto annuler = [this] {
+        lettre()->undo();
+        return lettre()->text();
+    };
+    proposer(QStringLiteral("c"));
+    QCOMPARE(annuler(), QString());  // a hit
+    proposer(QStringLiteral("z"));
+    QCOMPARE(annuler(), QString());  // a miss
+    // Already tried: the notice's timer empties the box.
+    minuteur()->setInterval(1);
+    proposer(QStringLiteral("c"));
+    QTRY_COMPARE(lettre()->text(), QString());
+    QCOMPARE(annuler(), QString());
+    // The word found, and the next one drawn.
+    QVERIFY(gagner());
+    QCOMPARE(annuler(), QString());
+    bouton("btnNouveauMot")->click();
+    QVERIFY(partie().EnCours());
+    QCOMPARE(annuler(), QString());
+    QVERIFY(!lettre()->isUndoAvailable());
 }
 
 void TestUpend::glissiereDeNiveau_data()

@@ -8,7 +8,10 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +56,7 @@ class TestPlateforme : public QObject {
 private slots:
     void boiteAsonTitreSonIconeEtSesBoutons_data();
     void boiteAsonTitreSonIconeEtSesBoutons();
+    void boutonsSansIconeMemeSiLeStyleEnDonne();
     void texteAfficheTelQuelSansBalisesInterpretees();
     void boiteAssezLargePourSonTitre_data();
     void boiteAssezLargePourSonTitre();
@@ -103,6 +107,31 @@ void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons()
     QVERIFY(boite->escapeButton() != nullptr);
     QCOMPARE(boite->escapeButton()->text(), echap);
     QCOMPARE(boite->parentWidget(), &parent);
+}
+
+// Desktop styles that put icons on dialog buttons would give every box new ones, whose pictures
+// stay in the pixmap cache after the box is gone: a box's buttons carry text only.
+void TestPlateforme::boutonsSansIconeMemeSiLeStyleEnDonne()
+{
+    class AvecIcones final : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* retour) const override
+        {
+            if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, retour);
+        }
+    };
+    const QString avant = QApplication::style()->name();
+    QApplication::setStyle(new AvecIcones(QStyleFactory::create(avant)));
+    const auto retablir = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(avant)); });
+    for (const Type type : {Type::Avertissement, Type::Information, Type::Confirmation, Type::Erreur}) {
+        const auto boite = PlateformeQt::CreerBoite(nullptr, type, QStringLiteral("BRAVO !"));
+        for (const QAbstractButton* bouton : boite->buttons())
+            QVERIFY2(bouton->icon().isNull(), qPrintable(PlateformeQt::Titre(type) + QStringLiteral(": ") + bouton->text()));
+    }
 }
 
 void TestPlateforme::texteAfficheTelQuelSansBalisesInterpretees()
