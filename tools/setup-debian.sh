@@ -50,6 +50,9 @@ test_packages=(
   pulseaudio-utils
   at-spi2-core
   python3-pyatspi
+  orca
+  speech-dispatcher
+  python3-speechd
 )
 
 case "${1:-test}" in
