@@ -113,8 +113,8 @@ touche() {
 
 # A letter typed and confirmed with Enter, in the letter box that has the focus.
 proposer() {
-    xdotool key "$1"
-    sleep 0.2
+    touche "$1"
+    attendre_dit "^$1\$" 5 || echec "la touche $1 n'a pas ete dite"
     touche Return
 }
 
@@ -174,9 +174,10 @@ premier=$(mot_entendu)
 echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
 
 # The first word, won: a hit, the same letter again, a miss, then the other letters.
-lettres=$(printf '%s' "$premier" | fold -w1 | awk '!vu[$0]++' | tr -d '\n')
+# Typed in lower case: a capital would be typed with Shift.
+lettres=$(printf '%s' "$premier" | fold -w1 | awk '!vu[$0]++' | tr -d '\n' | tr 'A-Z' 'a-z')
 proposer "${lettres:0:1}"
-entendre "lettre trouvee" "$(lecture "$premier" "${lettres:0:1}")"
+entendre "lettre trouvee" "$(lecture "$premier" "${premier:0:1}")"
 proposer "${lettres:0:1}"
 entendre "lettre deja essayee" "Lettre déjà essayée !"
 sleep 3  # the notice and the letter box are cleared
