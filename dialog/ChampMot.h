@@ -13,6 +13,9 @@ public:
     void setLecture(const QString& lecture);
     QString Lecture() const;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     QString m_lecture;
 };

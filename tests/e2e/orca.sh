@@ -173,6 +173,14 @@ attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 10 || true
 premier=$(mot_entendu)
 echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
 
+# The word field, reached with Tab: a line edit's first focus used to be silent.
+touche Tab
+forme=$(lecture "$premier" "")
+attendre_dit "^Mot à trouver : $forme( |\.|\$)" 10 || echec "champ du mot non dit a sa premiere tabulation"
+echo "entendu (champ du mot): $(dit | tail -n +"$((DEPUIS + 1))" | grep -E '^Mot à trouver' | head -n1)"
+touche shift+Tab
+attendre_dit "^Lettre proposée" 5 || echec "retour a la boite de la lettre non dit"
+
 # The first word, won: a hit, the same letter again, a miss, then the other letters.
 # Typed in lower case: a capital would be typed with Shift.
 lettres=$(printf '%s' "$premier" | fold -w1 | awk '!vu[$0]++' | tr -d '\n' | tr 'A-Z' 'a-z')
