@@ -112,17 +112,6 @@ void TChampMot::setLecture(const QString& lecture)
     }
 }
 
-void TChampMot::focusInEvent(QFocusEvent* event)
-{
-    // The field's own focus-in moves its caret and selects its text, and a reader that hears of the
-    // caret first takes it for the focus and presents nothing: the focus is told first.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
-    QLineEdit::focusInEvent(event);
-}
-
 QString TChampMot::Lecture() const
 {
     return m_lecture;

@@ -13,9 +13,6 @@ public:
     void setLecture(const QString& lecture);
     QString Lecture() const;
 
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-
 private:
     QString m_lecture;
 };

@@ -219,6 +219,9 @@ done
 entendre "mot perdu" "Perdu ! C'était : $second"
 touche Return
 
+# Between games, Tab round the dialog: the word field says its name on its first focus.
+tabuler_jusqua "^Mot à trouver : aucun mot en jeu"
+
 sleep 0.5
 xdotool key alt+f
 repondre Confirmation
