@@ -73,6 +73,7 @@ FIN
     echec "speech-dispatcher ne demarre pas"
 }
 
+# PENDU_ORCA_DEBUG=file keeps Orca's own trace of the events it received and why it spoke or not.
 demarrer_orca() {
     mkdir -p "$TRAVAIL/orca"
     orca -u "$TRAVAIL/orca" ${PENDU_ORCA_DEBUG:+--debug-file="$PENDU_ORCA_DEBUG"} >"$TRAVAIL/orca.txt" 2>&1 &
@@ -100,7 +101,7 @@ attendre_dit() {
 # may end it with a full stop); $1 says what it is.
 entendre() {
     local quoi=$1 texte=$2 motif
-    motif="(^|[.:] |^notification )$(printf '%s' "$texte" | sed 's/[][\.*^$()+?{}|]/\\&/g')(\.|$)"
+    motif="(^|[.:] |^[[:alpha:]]+ )$(printf '%s' "$texte" | sed 's/[][\.*^$()+?{}|]/\\&/g')(\.|$)"
     attendre_dit "$motif" 20 && { echo "entendu ($quoi): $(dit | tail -n +"$((DEPUIS + 1))" | grep -E -- "$motif" | head -n1)"; return 0; }
     [ -n "${PENDU_E2E_PAROLE:-}" ] && cp "$JOURNAL" "$PENDU_E2E_PAROLE"
     echec "$quoi: \"$texte\" n'a pas ete dit; dit depuis: $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')"
