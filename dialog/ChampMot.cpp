@@ -59,10 +59,23 @@ public:
     // The spoken form has no place of its own on screen: every character is the whole field.
     QRect characterRect(int) const override { return rect(); }
     int offsetAtPoint(const QPoint&) const override { return -1; }
-    QString attributes(int decalage, int* debut, int* fin) const override
+    // One line without attributes: a reader reads the runs around an offset, and a run or a line
+    // that stopped short of the text would cut the word.
+    QString attributes(int, int* debut, int* fin) const override
     {
-        *debut = *fin = decalage;
+        *debut = 0;
+        *fin = characterCount();
         return {};
+    }
+    QString textAtOffset(int decalage, QAccessible::TextBoundaryType type, int* debut, int* fin) const override
+    {
+        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary
+            || type == QAccessible::NoBoundary) {
+            *debut = 0;
+            *fin = characterCount();
+            return Lecture();
+        }
+        return QAccessibleTextInterface::textAtOffset(decalage, type, debut, fin);
     }
 
 private:

@@ -1,5 +1,8 @@
 #include "DescriptionsLecteurs.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include <algorithm>
 
 #include "Bevel.h"
@@ -38,6 +41,39 @@ QString LectureMot(const pendu::Texte& mot)
     return parties.join(QStringLiteral(", "));
 }
 
+// Marks the announcement. It has no object name: it is no control, and nothing reaches it by name.
+constexpr char kProprieteAnnonce[] = "penduAnnonce";
+
+// What the announcement is to a screen reader: a notification whose name is the text said.
+class AnnonceAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnonceAccessible(QWidget* annonce)
+        : QAccessibleWidget(annonce, QAccessible::Notification)
+    {
+    }
+};
+
+QAccessibleInterface* FabriqueAnnonce(const QString& classe, QObject* objet)
+{
+    if (classe == QLatin1String("QWidget") && objet != nullptr && objet->property(kProprieteAnnonce).toBool())
+        return new AnnonceAccessible(static_cast<QWidget*>(objet));
+    return nullptr;
+}
+
+// Marked before it has a parent, so that no interface of another kind is made for it first.
+QWidget* NouvelleAnnonce(QWidget& dialogue)
+{
+    static const bool fabrique = [] {
+        QAccessible::installFactory(&FabriqueAnnonce);
+        return true;
+    }();
+    Q_UNUSED(fabrique);
+    auto* annonce = new QWidget;
+    annonce->setProperty(kProprieteAnnonce, true);
+    annonce->setParent(&dialogue);
+    return annonce;
+}
+
 }  // namespace
 
 DescriptionsLecteurs::DescriptionsLecteurs(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre,
@@ -49,14 +85,63 @@ DescriptionsLecteurs::DescriptionsLecteurs(QWidget& dialogue, Ui::TPendForm& ui,
     , m_potence(potence)
     , m_commune(commune)
     , m_partie(partie)
+    , m_annonce(NouvelleAnnonce(dialogue))
 {
+    // No size: it paints nothing and takes no click, whatever lies beneath.
+    m_annonce->setGeometry(0, 0, 0, 0);
+    m_annonce->setFocusPolicy(Qt::NoFocus);
+    m_annonce->hide();
+}
+
+void DescriptionsLecteurs::Annoncer(const std::vector<Resultat>& resultats)
+{
+    QStringList textes;
+    for (const Resultat resultat : resultats)
+        textes << TexteResultat(resultat);
+    textes.removeAll(QString());
+    if (textes.isEmpty())
+        return;
+    m_annonce->hide();
+    m_annonce->setAccessibleName(textes.join(QStringLiteral(". ")));
+    m_annonce->show();
+}
+
+QString DescriptionsLecteurs::Annonce() const
+{
+    return m_annonce->accessibleName();
+}
+
+QString DescriptionsLecteurs::TexteResultat(Resultat resultat)
+{
+    switch (resultat) {
+    case Resultat::LettreTrouvee:
+        return m_partie.EnCours() ? LectureMotEnJeu() : QString();
+    case Resultat::LettreRatee:
+        return QStringLiteral("%1 sur %2").arg(Erreurs(m_partie.NbErreurs)).arg(pendu::ErreursMax(m_commune.Niveau));
+    case Resultat::DejaEssayee:
+        return VersQString(pendu::kTexteDejaEssayee);
+    case Resultat::NouveauMot: {
+        const int n = m_partie.LongueurMot;
+        return QStringLiteral("Série %1 : %2 %3 à trouver")
+            .arg(m_ui.Label2->text())
+            .arg(n)
+            .arg(n > 1 ? QStringLiteral("caractères") : QStringLiteral("caractère"));
+    }
+    case Resultat::Niveau:
+        return m_ui.Panel4->text().trimmed();
+    }
+    return {};
 }
 
 void DescriptionsLecteurs::DecrirePourLecteurs()
 {
+    // Only what changed is set: Qt sends an event for each write, and a screen reader flooded with
+    // them drops the rest, the announcement with them.
     const auto decrire = [](QWidget* controle, const QString& nom, const QString& description) {
-        controle->setAccessibleName(nom);
-        controle->setAccessibleDescription(description);
+        if (controle->accessibleName() != nom)
+            controle->setAccessibleName(nom);
+        if (controle->accessibleDescription() != description)
+            controle->setAccessibleDescription(description);
     };
     decrire(&m_dialogue, QStringLiteral("Jeu du pendu"), QStringLiteral("Fenêtre du jeu du pendu"));
     decrire(m_ui.Client, QStringLiteral("Plateau de jeu"), QStringLiteral("Le dessin du pendu, le mot et les commandes"));

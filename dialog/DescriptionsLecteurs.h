@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "Cp1252.h"
 
@@ -20,6 +21,15 @@ class Commune;
 class Partie;
 }
 
+// What a handler's work comes to for the player.
+enum class Resultat {
+    LettreTrouvee,  // the word as it now stands
+    LettreRatee,    // the misses so far out of those allowed
+    DejaEssayee,
+    NouveauMot,     // the series and the number of characters to find
+    Niveau,         // the level chosen on the bar
+};
+
 class DescriptionsLecteurs {
 public:
     // Everything given must outlive the descriptions.
@@ -27,9 +37,15 @@ public:
                          const pendu::Commune& commune, const pendu::Partie& partie);
 
     void DecrirePourLecteurs();
+    // Says the results, in order, without moving the focus. Screen readers speak a changed name or
+    // description only for the focused control, but any object of the notification role that appears:
+    // the announcement is one, with no size, shown again for each announcement.
+    void Annoncer(const std::vector<Resultat>& resultats);
+    QString Annonce() const;  // the last one
 
 private:
     const QString& LectureMotEnJeu();
+    QString TexteResultat(Resultat resultat);
 
     QWidget& m_dialogue;
     Ui::TPendForm& m_ui;
@@ -43,4 +59,5 @@ private:
         QString texte;
     };
     std::optional<LectureEnCache> m_lectureMot;  // what a screen reader says of the word field
+    QWidget* m_annonce;                          // owned by the dialog
 };

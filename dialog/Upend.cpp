@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 #include "Apparence.h"
 #include "Brouillage.h"
 #include "DescriptionsLecteurs.h"
@@ -40,6 +42,25 @@ void ViderLettre(QLineEdit& lettre)
 }
 
 }  // namespace
+
+class TPendForm::Traitement {
+public:
+    explicit Traitement(TPendForm& dialogue)
+        : m_dialogue(dialogue)
+    {
+        ++m_dialogue.m_traitements;
+    }
+    ~Traitement()
+    {
+        if (--m_dialogue.m_traitements == 0)
+            m_dialogue.Montrer();
+    }
+    Traitement(const Traitement&) = delete;
+    Traitement& operator=(const Traitement&) = delete;
+
+private:
+    TPendForm& m_dialogue;
+};
 
 TPendForm::TPendForm(QWidget* parent)
     : TPendForm(std::make_unique<PlateformeQt>(), nullptr, parent)
@@ -114,29 +135,37 @@ void TPendForm::setGraine(std::optional<std::uint32_t> graine)
 
 void TPendForm::Relier()
 {
+    // Each connected handler runs inside a Traitement, so that its result is shown and said.
+    const auto traiter = [this](void (TPendForm::*gestionnaire)()) {
+        return [this, gestionnaire] {
+            const Traitement traitement(*this);
+            (this->*gestionnaire)();
+        };
+    };
     m_ui->Client->installEventFilter(this);
     m_ui->Label4->installEventFilter(this);
     m_ui->edtLettre->setValidator(new ValidateurLettre(m_ui->edtLettre));
     m_ui->edtLettre->installEventFilter(this);
-    connect(m_ui->BConf, &QPushButton::clicked, this, &TPendForm::BConfClick);
-    connect(m_ui->btnNouveauMot, &QPushButton::clicked, this, &TPendForm::btnNouveauMotClick);
-    connect(m_ui->btnNouvelleSerie, &QPushButton::clicked, this, &TPendForm::btnNouvelleSerieClick);
-    connect(m_ui->Button1, &QPushButton::clicked, this, &TPendForm::Button1Click);
+    connect(m_ui->BConf, &QPushButton::clicked, this, traiter(&TPendForm::BConfClick));
+    connect(m_ui->btnNouveauMot, &QPushButton::clicked, this, traiter(&TPendForm::btnNouveauMotClick));
+    connect(m_ui->btnNouvelleSerie, &QPushButton::clicked, this, traiter(&TPendForm::btnNouvelleSerieClick));
+    connect(m_ui->Button1, &QPushButton::clicked, this, traiter(&TPendForm::Button1Click));
     // The close kind: a click is a close request like the caption's close box.
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(m_RxGradientCaption1, &TGradientCaption::closeRequested, this, &QWidget::close);
-    connect(m_ui->SlideBar1, &TSlideBar::changed, this, &TPendForm::SlideBar1Change);
-    connect(m_ui->FileListBox1, &TFileListBox::clicked, this, &TPendForm::FileListBox1Click);
-    connect(m_ui->edtLettre, &QLineEdit::textChanged, this, &TPendForm::edtLettreChange);
-    connect(m_Timer1, &QTimer::timeout, this, &TPendForm::Timer1Timer);
+    connect(m_ui->SlideBar1, &TSlideBar::changed, this, traiter(&TPendForm::SlideBar1Change));
+    connect(m_ui->FileListBox1, &TFileListBox::clicked, this, traiter(&TPendForm::FileListBox1Click));
+    connect(m_ui->edtLettre, &QLineEdit::textChanged, this, traiter(&TPendForm::edtLettreChange));
+    connect(m_Timer1, &QTimer::timeout, this, traiter(&TPendForm::Timer1Timer));
     for (TStatusPanel* panneau : {m_ui->Panel2, m_ui->Panel3, m_ui->Panel4})
-        connect(panneau, &TStatusPanel::mouseMoved, this, &TPendForm::FormMouseMove);
+        connect(panneau, &TStatusPanel::mouseMoved, this, traiter(&TPendForm::FormMouseMove));
 }
 
 void TPendForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
+        const Traitement traitement(*this);
         m_fermetureAcceptee = false;
         FormActivate();
     }
@@ -153,12 +182,12 @@ void TPendForm::FormActivate()
     m_ui->Panel3->setText(VersQString(pendu::kTexteScoreInitial));
     m_ui->btnNouveauMot->setEnabled(false);
     SlideBar1Change();
+    m_resultats.clear();  // the level set at activation is no news
     m_ui->Label3->clear();
     RouvrirChoixDeSerie();
     CreerDossierSeries(m_dossierJoueur);
     m_ui->FileListBox1->setUserDirectory(m_dossierJoueur);
     m_ui->FileListBox1->setMask(QDir(m_dossierProgramme).filePath(QStringLiteral("*.pdu")));
-    m_lecteurs->DecrirePourLecteurs();
 }
 
 void TPendForm::SlideBar1Change()
@@ -166,7 +195,7 @@ void TPendForm::SlideBar1Change()
     const QStringList labels = m_ui->SlideBar1->Labels();
     const int index = m_ui->SlideBar1->Position() - 1;
     m_ui->Panel4->setText(QLatin1Char(' ') + labels.value(index));
-    m_lecteurs->DecrirePourLecteurs();
+    Dire(Resultat::Niveau);
     if (m_ui->btnNouveauMot->isEnabled())
         btnNouveauMotClick();
 }
@@ -176,8 +205,7 @@ void TPendForm::btnNouvelleSerieClick()
     m_ui->btnNouveauMot->setEnabled(false);
     RouvrirChoixDeSerie();
     m_ui->btnNouvelleSerie->setEnabled(false);
-    m_ui->FileListBox1->setFocus();
-    m_lecteurs->DecrirePourLecteurs();
+    Focaliser(m_ui->FileListBox1);
 }
 
 void TPendForm::RouvrirChoixDeSerie()
@@ -189,6 +217,7 @@ void TPendForm::RouvrirChoixDeSerie()
 
 void TPendForm::FileListBox1Click()
 {
+    const Traitement traitement(*this);
     const QString nom = m_ui->FileListBox1->FileName();
     if (nom.isEmpty())
         return;
@@ -213,19 +242,18 @@ void TPendForm::btnNouveauMotClick()
         if (m_choixDeSerie) {
             // No game could start from the chosen series: let the player choose another one.
             RouvrirChoixDeSerie();
-            m_ui->FileListBox1->setFocus();
+            Focaliser(m_ui->FileListBox1);
         }
-        m_lecteurs->DecrirePourLecteurs();
         return;
     }
     CacheShapes();
     ViderLettre(*m_ui->edtLettre);
     m_ui->edtLettre->setEnabled(true);
-    m_ui->edtLettre->setFocus();
+    Focaliser(m_ui->edtLettre);
     m_ui->edtMot->Afficher(VersQString(m_partie.MotAffiche));
     m_ui->btnNouveauMot->setEnabled(false);
     m_ui->btnNouvelleSerie->setEnabled(false);
-    m_lecteurs->DecrirePourLecteurs();
+    Dire(Resultat::NouveauMot);
 }
 
 void TPendForm::CacheShapes()
@@ -235,6 +263,7 @@ void TPendForm::CacheShapes()
 
 void TPendForm::BConfClick()
 {
+    const Traitement traitement(*this);
     const std::optional<pendu::Texte> lettre = DepuisQString(m_ui->edtLettre->text());
     if (!lettre || lettre->size() != 1)
         return;
@@ -251,18 +280,20 @@ void TPendForm::BConfClick()
         m_ui->Label3->setText(VersQString(pendu::kTexteDejaEssayee));
         if (!m_Timer1->isActive())
             m_Timer1->start();
-        m_lecteurs->DecrirePourLecteurs();
+        Dire(Resultat::DejaEssayee);
         return;
     }
     m_ui->edtMot->Afficher(VersQString(m_partie.MotAffiche));
     ViderLettre(*m_ui->edtLettre);
     for (const int forme : p.formes)
         m_potence->Montrer(forme);
-    m_lecteurs->DecrirePourLecteurs();
+    // At the end of a game the message box says it.
+    if (p.issue == Issue::EnCours)
+        Dire(p.touche ? Resultat::LettreTrouvee : Resultat::LettreRatee);
     if (p.issue == Issue::Perdue || p.issue == Issue::Gagnee)
         FinDePartie(p.message);
     if (m_ui->edtLettre->isEnabled())
-        m_ui->edtLettre->setFocus();
+        Focaliser(m_ui->edtLettre);
 }
 
 void TPendForm::FinDePartie(const pendu::Texte& message)
@@ -274,7 +305,27 @@ void TPendForm::FinDePartie(const pendu::Texte& message)
     EcrirePanneaux();
     m_ui->edtLettre->setEnabled(false);
     m_ui->edtMot->clear();
+}
+
+void TPendForm::Dire(Resultat resultat)
+{
+    m_resultats.push_back(resultat);
+}
+
+void TPendForm::Focaliser(QWidget* controle)
+{
+    m_focus = controle;
+}
+
+void TPendForm::Montrer()
+{
     m_lecteurs->DecrirePourLecteurs();
+    if (QWidget* controle = m_focus.data()) {
+        m_focus.clear();
+        controle->setFocus();
+    }
+    // Said after the focus moved: a reader presenting the new focus would cut it short.
+    m_lecteurs->Annoncer(std::exchange(m_resultats, {}));
 }
 
 void TPendForm::EcrirePanneaux()
@@ -321,8 +372,7 @@ void TPendForm::Timer1Timer()
     ViderLettre(*m_ui->edtLettre);
     m_Timer1->stop();
     if (m_ui->edtLettre->isEnabled())
-        m_ui->edtLettre->setFocus();
-    m_lecteurs->DecrirePourLecteurs();
+        Focaliser(m_ui->edtLettre);
 }
 
 bool TPendForm::FormCloseQuery()
@@ -332,7 +382,7 @@ bool TPendForm::FormCloseQuery()
         == Plateforme::Reponse::Oui)
         return true;
     if (m_ui->edtLettre->isEnabled())
-        m_ui->edtLettre->setFocus();
+        Focaliser(m_ui->edtLettre);
     return false;
 }
 
@@ -349,6 +399,7 @@ void TPendForm::reject()
 
 void TPendForm::closeEvent(QCloseEvent* event)
 {
+    const Traitement traitement(*this);
     if (!m_fermetureAcceptee) {
         if (!FormCloseQuery()) {
             event->ignore();
@@ -422,8 +473,10 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
 {
     if (objet == m_ui->edtLettre) {
         switch (event->type()) {
-        case QEvent::KeyPress:
+        case QEvent::KeyPress: {
+            const Traitement traitement(*this);
             return edtLettreKeyPress(static_cast<QKeyEvent*>(event));
+        }
         case QEvent::EnabledChange:
             // A disabled box has no focus, whether or not the window was active to hear it leave.
             if (!m_ui->edtLettre->isEnabled())

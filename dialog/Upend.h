@@ -2,11 +2,13 @@
 // The game dialog, where the whole game is played.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Commune.h"
 #include "ListeMots.h"
@@ -17,6 +19,7 @@ class DescriptionsLecteurs;
 class Plateforme;
 class Potence;
 class TGradientCaption;
+enum class Resultat;
 
 namespace Ui {
 class TPendForm;
@@ -73,6 +76,13 @@ private slots:
     void Button1Click();
 
 private:
+    // Every handler runs inside one. When the outermost one ends, the dialog shows and says its result
+    // in one place (Montrer): descriptions, then the result said, then the focus moved.
+    class Traitement;
+    void Montrer();
+    void Dire(Resultat resultat);
+    void Focaliser(QWidget* controle);
+
     TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme, QWidget* parent);
     void Relier();
     bool FormCloseQuery();
@@ -100,4 +110,7 @@ private:
     std::optional<std::uint32_t> m_graine;
     bool m_choixDeSerie = false;     // the draw runs right after a series was chosen in the picker
     bool m_fermetureAcceptee = false;
+    int m_traitements = 0;  // handlers running, nested
+    std::vector<Resultat> m_resultats;  // what the running handlers came to, in order
+    QPointer<QWidget> m_focus;  // where the focus goes once the result is said
 };

@@ -61,6 +61,9 @@ test_packages=(
   wine
   wine64
   qt6-gtk-platformtheme
+  orca
+  speech-dispatcher
+  python3-speechd
 )
 
 case "${1:-test}" in

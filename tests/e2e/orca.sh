@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# A blind player with Orca: speech-dispatcher writes down every text Orca gives it, and the player,
+# with the keyboard only, wins one word and loses another. Each result must have been spoken: a hit
+# (the word as it stands), a repeat, a miss (misses out of the allowed ones), a new game (series and
+# length), a level change, the win and the loss.
+# Usage: orca.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
+for outil in orca speech-dispatcher pulseaudio pactl openbox Xvfb xdotool xprop dbus-run-session \
+    /usr/libexec/at-spi-bus-launcher; do
+    if ! command -v "$outil" >/dev/null; then
+        echo "$outil manque: tools/setup-debian.sh test l'installe"
+        [ "${CI:-}" = true ] && exit 1
+        exit 77
+    fi
+done
+if [ -z "${PENDU_BUS_PRIVE:-}" ]; then
+    PENDU_BUS_PRIVE=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/commun.sh"
+
+PAROLE_PID=
+PULSE_PID=
+ORCA_PID=
+BUS_PID=
+arreter_orca() {
+    # Orca ignores SIGTERM.
+    [ -n "$ORCA_PID" ] && kill -9 "$ORCA_PID" 2>/dev/null
+    [ -n "$PAROLE_PID" ] && kill "$PAROLE_PID" 2>/dev/null
+    [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null
+    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
+    nettoyer
+}
+trap arreter_orca EXIT
+
+# Orca's settings, caches and speech-dispatcher's socket stay in the work folder.
+export HOME=$TRAVAIL/maison XDG_CONFIG_HOME=$TRAVAIL/maison/.config XDG_DATA_HOME=$TRAVAIL/maison/.local/share
+export XDG_CACHE_HOME=$TRAVAIL/maison/.cache
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+JOURNAL=$TRAVAIL/parole/speech-dispatcher.log
+
+# Speech output needs a sound server: one with a null output, its socket in a folder only we can enter.
+demarrer_son() {
+    local son=$TRAVAIL/son i
+    mkdir -m 0700 "$son"
+    XDG_RUNTIME_DIR=$son pulseaudio -n --exit-idle-time=-1 --daemonize=no --system=no \
+        --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix auth-anonymous=1" \
+        >"$TRAVAIL/sortie-pulseaudio.txt" 2>&1 &
+    PULSE_PID=$!
+    export PULSE_SERVER=unix:$son/pulse/native
+    for i in $(seq 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        vivant "$PULSE_PID" || break
+        sleep 0.1
+    done
+    echec "le serveur de son ne demarre pas"
+}
+
+demarrer_parole() {
+    local conf=$TRAVAIL/parole-conf i
+    mkdir -p "$conf" "$TRAVAIL/parole"
+    # The dummy output plays nothing; log level 5 writes every text received.
+    cat >"$conf/speechd.conf" <<'FIN'
+LogLevel 5
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+FIN
+    speech-dispatcher -s -t 0 -l 5 -L "$TRAVAIL/parole" -C "$conf" >"$TRAVAIL/parole.txt" 2>&1 &
+    PAROLE_PID=$!
+    for i in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && return 0
+        vivant "$PAROLE_PID" || break
+        sleep 0.1
+    done
+    echec "speech-dispatcher ne demarre pas"
+}
+
+# PENDU_ORCA_DEBUG=file keeps Orca's own trace of the events it received and why it spoke or not.
+demarrer_orca() {
+    mkdir -p "$TRAVAIL/orca"
+    orca -u "$TRAVAIL/orca" ${PENDU_ORCA_DEBUG:+--debug-file="$PENDU_ORCA_DEBUG"} >"$TRAVAIL/orca.txt" 2>&1 &
+    ORCA_PID=$!
+    attendre_dit "." 30 || echec "Orca ne dit rien au demarrage"
+}
+
+# The texts spoken so far, one a line, without their markup.
+dit() {
+    sed -n 's/.*DATA:|<speak>\(.*\)$/\1/p' "$JOURNAL" 2>/dev/null | tr -d '\r' | sed -e 's/<[^>]*>//g' -e 's/ *$//'
+}
+
+# Waits until a line spoken after the mark (see marquer) matches the extended expression $1.
+DEPUIS=0
+marquer() { DEPUIS=$(dit | wc -l); }
+attendre_dit() {
+    local motif=$1 limite=${2:-10} debut=$SECONDS
+    until dit | tail -n +"$((DEPUIS + 1))" | grep -Eq -- "$motif"; do
+        [ $((SECONDS - debut)) -lt "$limite" ] || return 1
+        sleep 0.2
+    done
+}
+
+# A line spoken after the mark must hold $2 as a whole (Orca puts the role before an announcement and
+# may end it with a full stop); $1 says what it is.
+entendre() {
+    local quoi=$1 texte=$2 motif
+    motif="(^|[.:] |^[[:alpha:]]+ )$(printf '%s' "$texte" | sed 's/[][\.*^$()+?{}|]/\\&/g')(\.|$)"
+    attendre_dit "$motif" 20 && { echo "entendu ($quoi): $(dit | tail -n +"$((DEPUIS + 1))" | grep -E -- "$motif" | head -n1)"; return 0; }
+    [ -n "${PENDU_E2E_PAROLE:-}" ] && cp "$JOURNAL" "$PENDU_E2E_PAROLE"
+    echec "$quoi: \"$texte\" n'a pas ete dit; dit depuis: $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')"
+}
+
+touche() {
+    marquer
+    xdotool key "$1"
+}
+
+# A letter typed and confirmed with Enter, in the letter box that has the focus.
+proposer() {
+    touche "$1"
+    attendre_dit "^$1\$" 5 || echec "la touche $1 n'a pas ete dite"
+    touche Return
+}
+
+# Tab until the reader presents the control whose spoken line matches $1.
+tabuler_jusqua() {
+    local motif=$1 i
+    for i in $(seq 12); do
+        touche Tab
+        attendre_dit "$motif" 2 && return 0
+    done
+    echec "aucune tabulation n'amene a \"$motif\""
+}
+
+# Spoken form of a word with only the letters of $2 found (the word field's).
+lecture() {
+    local mot=$1 trouvees=$2 i c parties=()
+    for ((i = 0; i < ${#mot}; i++)); do
+        c=${mot:i:1}
+        if [[ $trouvees == *"$c"* ]]; then parties+=("$c"); else parties+=("lettre cachée"); fi
+    done
+    local IFS=,
+    printf '%s' "${parties[*]}" | sed 's/,/, /g'
+}
+
+# The word drawn, from the new game heard: the series holds two words of different lengths.
+mot_entendu() {
+    local ligne
+    ligne=$(dit | tail -n +"$((DEPUIS + 1))" | grep -E 'Série Essai : [0-9]+ caractères à trouver' | tail -n1)
+    case "$ligne" in
+        *" 4 caractères"*) echo CHAT ;;
+        *" 8 caractères"*) echo PINGOUIN ;;
+        *) echec "nouveau mot non dit, ou d'une longueur inconnue: dit $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')" ;;
+    esac
+}
+
+demarrer_xvfb
+demarrer_openbox
+preparer_dossier
+printf 'CHAT\r\nPINGOUIN\r\n' >"$DOSSIER/Essai.pdu"
+demarrer_son
+demarrer_parole
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$TRAVAIL/sortie-bus.txt" 2>&1 &
+BUS_PID=$!
+demarrer_orca
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+marquer
+lancer
+jeu=$LANCE
+attendre_dialogue "$jeu"
+attendre_dit "^Jeu du pendu" 20 || echec "Orca ne presente pas le dialogue"
+
+# The series: Tab into the picker's list, Down on its only entry.
+tabuler_jusqua "^Séries de mots"
+touche Down
+attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 10 || true
+premier=$(mot_entendu)
+echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
+
+# The word field, reached with Tab: a line edit's first focus used to be silent.
+touche Tab
+forme=$(lecture "$premier" "")
+attendre_dit "^Mot à trouver : $forme( |\.|\$)" 10 || echec "champ du mot non dit a sa premiere tabulation"
+echo "entendu (champ du mot): $(dit | tail -n +"$((DEPUIS + 1))" | grep -E '^Mot à trouver' | head -n1)"
+touche shift+Tab
+attendre_dit "^Lettre proposée" 5 || echec "retour a la boite de la lettre non dit"
+
+# The first word, won: a hit, the same letter again, a miss, then the other letters.
+# Typed in lower case: a capital would be typed with Shift.
+lettres=$(printf '%s' "$premier" | fold -w1 | awk '!vu[$0]++' | tr -d '\n' | tr 'A-Z' 'a-z')
+proposer "${lettres:0:1}"
+entendre "lettre trouvee" "$(lecture "$premier" "${premier:0:1}")"
+proposer "${lettres:0:1}"
+entendre "lettre deja essayee" "Lettre déjà essayée !"
+sleep 3  # the notice and the letter box are cleared
+proposer z
+entendre "lettre ratee" "1 erreur sur 14"
+for ((i = 1; i < ${#lettres}; i++)); do
+    proposer "${lettres:i:1}"
+    sleep 0.3
+done
+entendre "mot gagne" "BRAVO !"
+touche Return
+
+# The level, from the bar: between games it draws the other word at once.
+tabuler_jusqua "^Niveau"
+touche Right
+entendre "changement de niveau" "Niveau 2"
+attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 10 || true
+second=$(mot_entendu)
+[ "$second" != "$premier" ] || echec "le meme mot tire deux fois"
+echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
+
+# The second word, lost at level 2: ten misses.
+n=0
+for l in b d e f j k l m q r; do
+    n=$((n + 1))
+    proposer "$l"
+    if [ "$n" -lt 10 ]; then
+        [ "$n" = 1 ] && entendre "lettre ratee" "1 erreur sur 10" || entendre "lettre ratee" "$n erreurs sur 10"
+    fi
+done
+entendre "mot perdu" "Perdu ! C'était : $second"
+touche Return
+
+# Between games, Tab round the dialog: the word field says its name on its first focus.
+tabuler_jusqua "^Mot à trouver : aucun mot en jeu"
+
+sleep 0.5
+xdotool key alt+f
+repondre Confirmation
+attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
+[ "$FIN" = 0 ] || echec "code de sortie $FIN"
+[ -n "${PENDU_E2E_PAROLE:-}" ] && dit >"$PENDU_E2E_PAROLE"
+echo "Orca a dit chaque resultat: nouveau mot, lettre trouvee, deja essayee, ratee, niveau, gain, perte"
