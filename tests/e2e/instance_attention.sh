@@ -46,9 +46,13 @@ essayer() {
         sleep 0.1
     done
     [ -n "$autre" ] || echec "$wm: pas de fenetre xev"
-    xdotool windowactivate --sync "$autre"
-    sleep 0.3
-    xdotool mousemove --window "$autre" 50 50 click 1
+    # A loaded machine may take a while to hand it over: ask again until it has it.
+    for i in $(seq 20); do
+        xdotool windowactivate --sync "$autre" 2>/dev/null || true
+        sleep 0.3
+        xdotool mousemove --window "$autre" 50 50 click 1
+        [ "$(xdotool getactivewindow)" = "$autre" ] && break
+    done
     [ "$(xdotool getactivewindow)" = "$autre" ] || echec "$wm: l'autre programme n'a pas le focus"
 
     lancer
