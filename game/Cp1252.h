@@ -29,7 +29,13 @@ std::optional<Texte> DepuisUnicode(std::u32string_view texte);
 
 // Whether the letter box can ever hold this byte: codes 32 to 255, save DEL and the five undefined
 // bytes, which no key types.
-bool Tapable(unsigned char octet);
+// Inline: the reader asks it of every byte of a series file.
+constexpr bool Tapable(unsigned char octet) {
+    switch (octet) {
+        case kPremierNonTapable: case 0x81: case 0x8D: case 0x8F: case 0x90: case kDernierNonTapable: return false;
+        default: return octet >= kPremierCodeTapable;
+    }
+}
 
 // Upper-casing by the code page's rules (é -> É, œ -> Œ, ÿ -> Ÿ; µ and ß stay).
 unsigned char Majuscule(unsigned char octet);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 
+#include "LecteurSerie.h"
 #include "ListeMots.h"
 
 namespace pendu {

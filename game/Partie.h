@@ -2,6 +2,7 @@
 // The record of the current game, the word draw and letter guessing, without any user interface.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -16,6 +17,9 @@ class ListeMots;
 
 inline constexpr std::int32_t kNiveauMax = 3;  // levels run from 1
 inline constexpr int kNombreFormes = 15;        // the gallows drawing's shapes, numbered from 1
+// The displayed-word field, 347 px wide in Courier New 29 px bold, shows this many characters whole;
+// a longer word is played all the same.
+inline constexpr std::size_t kLongueurMaxMot = 19;
 
 // Level table: misses that lose a game, and the shapes (2 ... 15) shown when NbErreurs reaches n.
 // Outside levels 1 to 3, and outside misses 1 to ErreursMax, the table gives 0 and no shape.
@@ -56,7 +60,7 @@ public:
 
     // The word draw: picks, removes and cleans entries until one is playable, then resets the record
     // with Niveau := niveau (brought into 1 ... 3). An entry that EntreeJouable refuses (empty after
-    // clean-up, too long for the word field, or holding a character no key types) is dropped.
+    // clean-up, or holding a character no key types) is dropped.
     // SerieEpuisee: no game runs; the record is kept, except that MotATrouver is empty when this draw
     // dropped an entry.
     Tirage TirerMot(ListeMots& liste, std::int32_t niveau);
