@@ -243,7 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     };
     pendu::LecteurSerie lecteur(morceau);
     Exiger(lecteur.Lire(source(donnes)) == pendu::LecteurSerie::Issue::Lue, "read in pieces");
-    Exiger(lecteur.Entrees() == Joindre(jouables, "\n"), "entries read in pieces");
+    const std::size_t octetsGardes = lecteur.Taille();
+    Exiger(std::string_view(lecteur.Entrees().get(), octetsGardes) == Joindre(jouables, "\n"), "entries read in pieces");
     pendu::ListeMots enMemoire;
     Exiger(!enMemoire.LoadFromFile("memoire.pdu", [&](const std::filesystem::path&) { return source(donnes); }), "a source loads");
     Exiger(enMemoire.Count() == static_cast<int>(jouables.size()), "count from a source");
@@ -254,10 +255,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     Exiger(liste.Count() == static_cast<int>(jouables.size()), "loaded count");
     for (int i = 0; i < liste.Count(); ++i) Exiger(liste.Vue(i) == jouables[static_cast<std::size_t>(i)], "loaded entry");
 
-    // Deleting in an order drawn from the input keeps the others in order.
+    // Deleting in an order drawn from the input keeps the others in order. A few dozen deletes
+    // show it: deleting every entry of a large input would cost the square of its entries.
     Lignes modele = jouables;
     std::size_t graine = taille;
-    while (!modele.empty()) {
+    for (int fois = 0; !modele.empty() && fois < 64; ++fois) {
         graine = graine * 6364136223846793005u + 1442695040888963407u;
         const std::size_t index = (graine >> 33) % modele.size();
         liste.Delete(static_cast<int>(index));
@@ -268,5 +270,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             Exiger(liste.Vue(static_cast<int>(j)) == modele[j], "entry after delete");
         }
     }
+    for (std::size_t i = 0; i < modele.size(); ++i) Exiger(liste.Vue(static_cast<int>(i)) == modele[i], "entries left");
     return 0;
 }

@@ -108,10 +108,9 @@ std::optional<Texte> DepuisUnicode(std::u32string_view texte) {
 
 unsigned char Majuscule(unsigned char octet) { return kMajuscules[octet]; }
 
-Texte Majuscules(std::string_view texte) {
-    Texte r(texte);
-    for (char& ch : r) ch = static_cast<char>(kMajuscules[static_cast<unsigned char>(ch)]);
-    return r;
+Texte Majuscules(Texte texte) {
+    for (char& ch : texte) ch = static_cast<char>(kMajuscules[static_cast<unsigned char>(ch)]);
+    return texte;
 }
 
 bool EstUtf8(std::string_view octets) { return PrefixeUtf8(octets) == octets.size(); }
@@ -119,6 +118,10 @@ bool EstUtf8(std::string_view octets) { return PrefixeUtf8(octets) == octets.siz
 std::size_t PrefixeUtf8(std::string_view octets) {
     std::size_t i = 0;
     for (char32_t c; i < octets.size();) {
+        if (static_cast<unsigned char>(octets[i]) < 0x80) {  // most bytes, at the cost of one test
+            ++i;
+            continue;
+        }
         const std::size_t n = LireUtf8(octets, i, c);
         if (n == 0) break;
         i += n;
@@ -136,6 +139,10 @@ std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination, boo
     const std::string_view octets(source, n);
     char* sortie = destination;
     for (std::size_t i = 0; i < n;) {
+        if (static_cast<unsigned char>(source[i]) < 0x80) {  // most bytes, at the cost of one test
+            *sortie++ = source[i++];
+            continue;
+        }
         char32_t c = 0;
         const std::size_t longueur = LireUtf8(octets, i, c);
         if (longueur == 0) {

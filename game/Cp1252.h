@@ -39,7 +39,7 @@ constexpr bool Tapable(unsigned char octet) {
 
 // Upper-casing by the code page's rules (é -> É, œ -> Œ, ÿ -> Ÿ; µ and ß stay).
 unsigned char Majuscule(unsigned char octet);
-Texte Majuscules(std::string_view texte);
+Texte Majuscules(Texte texte);  // by value: a text moved in is upper-cased where it lies
 
 // UTF-8 at the edges (files, paths). EstUtf8: the bytes are well-formed UTF-8 (no overlongs, no
 // surrogates, nothing above U+10FFFF). DepuisUtf8 never fails: each character Windows-1252 lacks

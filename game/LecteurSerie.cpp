@@ -1,6 +1,7 @@
 #include "LecteurSerie.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace pendu {
@@ -10,6 +11,16 @@ namespace {
 enum class Encodage { Windows1252, Utf8, Utf16Petit, Utf16Gros };
 
 constexpr std::string_view kBom8 = "\xEF\xBB\xBF";
+
+// What a byte tells of its line: an entry is kept when its bytes, or-ed together, give kLettre.
+constexpr unsigned char kBlanc = 0, kLettre = 1, kIntapable = 2, kFinDeLigne = 4;
+constexpr std::array<unsigned char, 256> kClasses = [] {
+    std::array<unsigned char, 256> t{};
+    for (unsigned o = 0; o < 256; ++o) t[o] = Tapable(static_cast<unsigned char>(o)) ? kLettre : kIntapable;
+    t[' '] = kBlanc;
+    t['\r'] = t['\n'] = kFinDeLigne;
+    return t;
+}();
 
 Encodage EncodageDe(std::string_view contenu) {
     if (contenu.starts_with("\xFF\xFE")) return Encodage::Utf16Petit;
@@ -26,10 +37,9 @@ struct Place {
 
 // Turns the bytes into Windows-1252 where they lie (no character takes more bytes than it had) and
 // gives where the text lies, before its first NUL.
-Place Decoder(Texte& octets) {
-    char* const t = octets.data();
+Place Decoder(char* t, std::size_t taille) {
+    const std::string_view octets(t, taille);
     std::size_t debut = 0;
-    std::size_t taille = octets.size();
     switch (EncodageDe(octets)) {
         case Encodage::Windows1252: break;
         case Encodage::Utf8:
@@ -58,53 +68,55 @@ bool EntreeJouable(std::string_view entree) {
 LecteurSerie::LecteurSerie(std::size_t morceau) : m_morceau(std::max<std::size_t>(morceau, 1)) {}
 
 LecteurSerie::Issue LecteurSerie::Lire(const SourceSerie& source) {
-    m_octets.clear();
+    m_taille = 0;
     if (source.taille > kTailleMaxSerie) return Issue::TropGros;
-    m_octets.reserve(static_cast<std::size_t>(source.taille) + m_morceau);
-    // The file may change while it is read: its announced size bounds nothing.
+    // Room for the file as announced, a piece more to see its end, and the LF put after the text.
+    std::size_t capacite = static_cast<std::size_t>(source.taille) + m_morceau + 1;
+    m_octets = std::make_unique_for_overwrite<char[]>(capacite);
     for (;;) {
-        const std::size_t lus = m_octets.size();
-        m_octets.resize(lus + m_morceau);
-        const std::ptrdiff_t n = source.lire(m_octets.data() + lus, m_morceau);
+        if (m_taille + m_morceau + 1 > capacite) {  // the file grew since it was opened
+            capacite = std::max(2 * capacite, m_taille + m_morceau + 1);
+            auto plus = std::make_unique_for_overwrite<char[]>(capacite);
+            std::memcpy(plus.get(), m_octets.get(), m_taille);
+            m_octets = std::move(plus);
+        }
+        const std::ptrdiff_t n = source.lire(m_octets.get() + m_taille, m_morceau);
         if (n < 0 || static_cast<std::size_t>(n) > m_morceau) return Issue::Impossible;
-        m_octets.resize(lus + static_cast<std::size_t>(n));
-        if (m_octets.size() > kTailleMaxSerie) return Issue::TropGros;
+        m_taille += static_cast<std::size_t>(n);
+        if (m_taille > kTailleMaxSerie) return Issue::TropGros;
         if (n == 0) break;
     }
 
-    // The entries kept are written over the text, at or before where they were read; the last one
-    // may need a byte more for its LF.
-    const Place place = Decoder(m_octets);
-    m_octets.push_back('\n');
-    const std::string_view texte(m_octets.data() + place.debut, place.taille);
-    char* sortie = m_octets.data();
-    std::size_t debut = 0;  // of the line being read
-    bool lettre = false;    // it holds a character besides blanks
-    bool tapable = true;    // every character of it can be typed
-    // One pass, a byte at a time: past the text, a line end closes the last line.
-    for (std::size_t i = 0; i <= texte.size(); ++i) {
-        const char c = i < texte.size() ? texte[i] : '\n';
-        if (c != '\r' && c != '\n') {
-            lettre = lettre || c != ' ';
-            tapable = tapable && Tapable(static_cast<unsigned char>(c));
-            continue;
-        }
-        // The LF written after the entry may land on this line end: read the next byte first.
-        const bool crlf = c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n';
-        if (lettre && tapable) {
-            std::memmove(sortie, texte.data() + debut, i - debut);
-            sortie += i - debut;
+    // The entries kept are written over the text, at or before where they were read. A LF after
+    // the text ends its last line, so that no loop below needs to watch for the end.
+    const Place place = Decoder(m_octets.get(), m_taille);
+    char* const texte = m_octets.get() + place.debut;
+    texte[place.taille] = '\n';
+    char* sortie = m_octets.get();
+    m_debuts.clear();
+    // An entry takes two bytes at least, a character and its line end: the starts never move, and
+    // the room that fewer entries leave unwritten costs no memory ("32 million one-letter entries").
+    m_debuts.reserve(place.taille / 2 + 1);
+    for (std::size_t debut = 0; debut < place.taille;) {
+        std::size_t fin = debut;
+        unsigned drapeaux = 0;
+        for (unsigned char c; (c = kClasses[static_cast<unsigned char>(texte[fin])]) != kFinDeLigne; ++fin) drapeaux |= c;
+        // Read before the entry's LF may be written over this line end.
+        const bool crlf = texte[fin] == '\r' && fin + 1 < place.taille && texte[fin + 1] == '\n';
+        if (drapeaux == kLettre) {
+            m_debuts.push_back(static_cast<std::uint32_t>(sortie - m_octets.get()));
+            if (sortie != texte + debut) std::memmove(sortie, texte + debut, fin - debut);
+            sortie += fin - debut;
             *sortie++ = '\n';
         }
-        i += crlf;
-        debut = i + 1;
-        lettre = false;
-        tapable = true;
+        debut = fin + 1 + crlf;
     }
-    m_octets.resize(static_cast<std::size_t>(sortie - m_octets.data()));
+    m_taille = static_cast<std::size_t>(sortie - m_octets.get());
     return Issue::Lue;
 }
 
-Texte LecteurSerie::Entrees() { return std::move(m_octets); }
+std::unique_ptr<char[]> LecteurSerie::Entrees() { return std::move(m_octets); }
+
+std::vector<std::uint32_t> LecteurSerie::Debuts() { return std::move(m_debuts); }
 
 }  // namespace pendu

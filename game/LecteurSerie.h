@@ -3,7 +3,10 @@
 // sees ListeMots).
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "Cp1252.h"
 #include "ListeMots.h"
@@ -27,12 +30,18 @@ public:
     // well-formed UTF-8 holding a multi-byte character before the first NUL, else Windows-1252), the
     // content is turned into Windows-1252, a NUL ends it, and CR LF, lone CR and lone LF end lines.
     Issue Lire(const SourceSerie& source);
-    // The playable entries in file order, each followed by a LF; moved out.
-    Texte Entrees();
+    // The playable entries in file order, each followed by a LF, and their bytes in all; moved out.
+    std::unique_ptr<char[]> Entrees();
+    std::size_t Taille() const { return m_taille; }
+    // Where each of them starts; moved out.
+    std::vector<std::uint32_t> Debuts();
 
 private:
     std::size_t m_morceau;
-    Texte m_octets;
+    // Not zeroed: the bytes are read into it at once (fresh memory is costly; "one line of 64 MiB").
+    std::unique_ptr<char[]> m_octets;
+    std::size_t m_taille = 0;
+    std::vector<std::uint32_t> m_debuts;
 };
 
 }  // namespace pendu

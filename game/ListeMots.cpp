@@ -45,8 +45,9 @@ void ListeMots::Verifier(int index) const {
 
 std::string_view ListeMots::Vue(int index) const {
     Verifier(index);
-    const char* debut = m_entrees.data() + m_debuts[static_cast<std::size_t>(index)];
-    return {debut, static_cast<std::size_t>(static_cast<const char*>(std::memchr(debut, '\n', m_entrees.size())) - debut)};
+    const std::size_t debut = m_debuts[static_cast<std::size_t>(index)];
+    const char* entree = m_entrees.get() + debut;
+    return {entree, static_cast<std::size_t>(static_cast<const char*>(std::memchr(entree, '\n', m_taille - debut)) - entree)};
 }
 
 void ListeMots::Delete(int index) {
@@ -63,16 +64,12 @@ std::optional<Texte> ListeMots::LoadFromFile(const std::filesystem::path& chemin
         case LecteurSerie::Issue::TropGros: return MessageTropGros(chemin);
         case LecteurSerie::Issue::Impossible: return MessageOuvertureImpossible(chemin);
     }
-    Texte entrees = lecteur.Entrees();
-    // Counted first, so that the starts take no more room than they need.
-    std::vector<std::uint32_t> debuts(static_cast<std::size_t>(std::count(entrees.begin(), entrees.end(), '\n')));
+    std::vector<std::uint32_t> debuts = lecteur.Debuts();
     if (debuts.size() > static_cast<std::size_t>(INT_MAX)) throw std::length_error("ListeMots: trop d'entrees");
-    std::size_t debut = 0;
-    for (auto& d : debuts) {
-        d = static_cast<std::uint32_t>(debut);
-        debut = entrees.find('\n', debut) + 1;
-    }
+    const std::size_t taille = lecteur.Taille();
+    std::unique_ptr<char[]> entrees = lecteur.Entrees();
     m_entrees = std::move(entrees);
+    m_taille = taille;
     m_debuts = std::move(debuts);
     return std::nullopt;
 }

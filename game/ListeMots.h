@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,8 @@ public:
     std::optional<Texte> LoadFromFile(const std::filesystem::path& chemin, const OuvreurSerie& ouvrir = OuvrirSerie);
 
 private:
-    Texte m_entrees;                      // every entry of the file, each followed by a LF
+    std::unique_ptr<char[]> m_entrees;    // every entry of the file, each followed by a LF
+    std::size_t m_taille = 0;             // their bytes
     std::vector<std::uint32_t> m_debuts;  // where the entries not drawn yet start, in file order
     void Verifier(int index) const;
 };

@@ -30,7 +30,8 @@ Lignes Attendues(std::string_view contenu) {
 Lignes Lire(std::string_view contenu, std::size_t morceau, std::size_t donnes = std::string::npos) {
     LecteurSerie lecteur(morceau);
     if (lecteur.Lire(SourceDe(std::string(contenu), donnes)) != LecteurSerie::Issue::Lue) return {"(not read)"};
-    const Texte entrees = lecteur.Entrees();
+    const std::size_t taille = lecteur.Taille();
+    const Texte entrees(lecteur.Entrees().get(), taille);
     Lignes r;
     for (std::size_t debut = 0; debut < entrees.size();) {
         const std::size_t fin = entrees.find('\n', debut);
