@@ -12,7 +12,7 @@ printf 'A\r\n' >"$TRAVAIL/loup"  # one letter: each word drawn is soon won
 cp "$TRAVAIL/loup" "$PIEGE"
 
 # Swaps while the flag file exists, a few microseconds a turn (a shell loop would be too slow to
-# fall between a check of the path and the opening): the regular file goes in, the FIFO right after.
+# fall between a check of the path and the opening): the FIFO goes in, the regular file right after.
 # It leaves the regular file in place when it stops, so that the picker lists it.
 ECHANGER=$TRAVAIL/echanger
 echangeur() {
@@ -28,11 +28,8 @@ while True:
         with open(fichier, "wb") as f:
             f.write(b"A\r\n")
         os.mkfifo(tube)
-        os.rename(fichier, piege)
         os.rename(tube, piege)
-    with open(fichier, "wb") as f:
-        f.write(b"A\r\n")
-    os.rename(fichier, piege)
+        os.rename(fichier, piege)
 PY
 }
 echangeur &
