@@ -901,9 +901,9 @@ void TestUpend::serieSansAucunMotRameneLeChoix()
 
 void TestUpend::seulsLesMotsQueLeChampMontreEntierSontJoues()
 {
-    // Twenty letters, DEL, an undefined byte: none of them can be finished on screen or by a key.
-    ecrireSerie(QStringLiteral("Longs.pdu"),
-                "abcdefghijklmnopqrst\r\nabc\x7F\r\nabc\x81\r\n  abcdefghi  jklmnopqr  \r\n");
+    // DEL, an undefined byte: no key can finish them. (A long entry is played: the word field's
+    // tests for it come with the field that scrolls.)
+    ecrireSerie(QStringLiteral("Longs.pdu"), "abc\x7F\r\nabc\x81\r\n  abcdefghi  jklmnopqr  \r\n");
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Longs.pdu")));
     QVERIFY(partie().EnCours());
