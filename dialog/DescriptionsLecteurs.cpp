@@ -23,12 +23,11 @@ QString Erreurs(int n)
 }
 
 // The masked word as a screen reader should say it: its letters, and "lettre cachée" for a bullet.
-// No more characters than the word field can show are spelled out: nobody listens past them.
+// Every position is spelled out, also past what the word field shows: the player needs them all.
 QString LectureMot(const pendu::Texte& mot)
 {
-    const std::string_view lus(mot.data(), std::min(mot.size(), pendu::kLongueurMaxMot));
     QStringList parties;
-    for (const char octet : lus) {
+    for (const char octet : mot) {
         if (octet == pendu::kPuce)
             parties << QStringLiteral("lettre cachée");
         else if (octet == ' ')
@@ -36,8 +35,6 @@ QString LectureMot(const pendu::Texte& mot)
         else
             parties << VersQString(std::string_view(&octet, 1));
     }
-    if (mot.size() > lus.size())
-        parties << QStringLiteral("et %1 autres caractères").arg(mot.size() - lus.size());
     return parties.join(QStringLiteral(", "));
 }
 

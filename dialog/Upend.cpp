@@ -16,6 +16,7 @@
 #include "Brouillage.h"
 #include "DescriptionsLecteurs.h"
 #include "DossierJoueur.h"
+#include "FichierSerie.h"
 #include "FileListBox.h"
 #include "FiltreLettre.h"
 #include "GradientCaption.h"
@@ -222,7 +223,8 @@ void TPendForm::FileListBox1Click()
     if (nom.isEmpty())
         return;
     const QString chemin = QDir::toNativeSeparators(m_ui->FileListBox1->FilePath());
-    if (const auto message = m_listBox1.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()))) {
+    if (const auto message = m_listBox1.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()),
+                                                        OuvrirFichierSerie)) {
         m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;
     }

@@ -1,21 +1,26 @@
 // Any bytes as a series file: no crash, and the same entries as a plain reference that reads the
-// file one byte at a time, written apart from the game's own block-wise cutter and decoders.
+// file one byte at a time, written apart from the game's own reader and decoders. The reader takes
+// the file in pieces of 64 bytes to 4 KiB, their size drawn from the input, so that every input
+// spans several pieces.
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Cp1252.h"
-#include "DetecteurEncodage.h"
 #include "LecteurSerie.h"
 #include "ListeMots.h"
+#include "ReferenceSerie.h"
 
 namespace {
 
@@ -160,23 +165,12 @@ bool Jouable(const Texte& entree) {
         mot.push_back(c);
     }
     while (!mot.empty() && mot.back() == ' ') mot.pop_back();
-    if (mot.empty() || mot.size() > 253) return false;
+    if (mot.empty()) return false;
     for (const char c : mot) {
         const auto o = static_cast<unsigned char>(c);
         if (o < 32 || o == 0x7F || o == 0x81 || o == 0x8D || o == 0x8F || o == 0x90 || o == 0x9D) return false;
     }
     return true;
-}
-
-// An entry over 254 bytes is kept with its leading blanks dropped and each run of blanks made one.
-Texte Garde(const Texte& entree) {
-    if (entree.size() <= 254) return entree;
-    Texte r;
-    for (const char c : entree) {
-        if (c == ' ' && (r.empty() || r.back() == ' ')) continue;
-        r.push_back(c);
-    }
-    return r;
 }
 
 // ---- The file: in memory only, so that nothing is left behind whatever ends the process. -----
@@ -231,35 +225,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     Lignes jouables;
     for (const auto& l : lignes) {
         Exiger(pendu::EntreeJouable(l) == Jouable(l), "playable as the reference judges");
-        if (Jouable(l)) jouables.push_back(Garde(l));
+        if (Jouable(l)) jouables.push_back(l);
     }
 
-    // The same, read in pieces whose sizes come from the input: encoding, then entries.
-    std::vector<std::size_t> tailles;
-    for (std::size_t i = 0; i < std::min<std::size_t>(taille, 8); ++i) tailles.push_back(1 + donnees[taille - 1 - i] % 97);
-    if (tailles.empty()) tailles.push_back(1);
-    pendu::DetecteurEncodage detecteur;
-    for (std::size_t i = 0, k = 0; i < taille; i += tailles[k++ % tailles.size()])
-        detecteur.Ajouter(contenu.substr(i, tailles[k % tailles.size()]));
-    const pendu::Encodage encodage = detecteur.Terminer();
-    Exiger((encodage == pendu::Encodage::Utf8) == reference.utf8, "UTF-8 recognised in pieces");
-    pendu::LecteurSerie lecteur(encodage);
-    for (std::size_t i = 0, k = 0; i < taille; i += tailles[k++ % tailles.size()])
-        if (!lecteur.Ajouter(contenu.substr(i, tailles[k % tailles.size()]))) break;
-    const pendu::PaquetEntrees paquet = lecteur.Terminer();
-    Exiger(paquet.Nombre() == jouables.size(), "count read in pieces");
-    for (std::size_t i = 0; i < paquet.Nombre(); ++i) Exiger(paquet.Vue(i) == jouables[i], "entry read in pieces");
+    // The same, read in pieces whose size comes from the input, the source giving fewer bytes than
+    // asked at times.
+    const std::size_t morceau = taille < 2 ? 64 : 64 + (donnees[taille - 1] * 256u + donnees[taille - 2]) % (4096 - 64 + 1);
+    const std::size_t donnes = taille < 3 ? morceau : 1 + donnees[taille - 3] % morceau;
+    const auto source = [&](std::size_t plafond) {
+        auto lus = std::make_shared<std::size_t>(0);
+        return pendu::SourceSerie{taille, [contenu, lus, plafond](char* tampon, std::size_t n) -> std::ptrdiff_t {
+                                      n = std::min({n, plafond, contenu.size() - *lus});
+                                      std::copy_n(contenu.data() + *lus, n, tampon);
+                                      *lus += n;
+                                      return static_cast<std::ptrdiff_t>(n);
+                                  }};
+    };
+    pendu::LecteurSerie lecteur(morceau);
+    Exiger(lecteur.Lire(source(donnes)) == pendu::LecteurSerie::Issue::Lue, "read in pieces");
+    const std::size_t octetsGardes = lecteur.Taille();
+    Exiger(std::string_view(lecteur.Entrees().get(), octetsGardes) == Joindre(jouables, "\n"), "entries read in pieces");
+    pendu::ListeMots enMemoire;
+    Exiger(!enMemoire.LoadFromFile("memoire.pdu", [&](const std::filesystem::path&) { return source(donnes); }), "a source loads");
+    Exiger(enMemoire.Count() == static_cast<int>(jouables.size()), "count from a source");
+
     Ecrire(contenu);
     pendu::ListeMots liste;
-    liste.Assign({"avant"});
     Exiger(!liste.LoadFromFile(Fichier()).has_value(), "a regular file loads");
     Exiger(liste.Count() == static_cast<int>(jouables.size()), "loaded count");
-    for (int i = 0; i < liste.Count(); ++i) Exiger(liste.Item(i) == jouables[static_cast<std::size_t>(i)], "loaded entry");
+    for (int i = 0; i < liste.Count(); ++i) Exiger(liste.Vue(i) == jouables[static_cast<std::size_t>(i)], "loaded entry");
 
-    // Deleting in an order drawn from the input keeps the others in order.
+    // Deleting in an order drawn from the input keeps the others in order. A few dozen deletes
+    // show it: deleting every entry of a large input would cost the square of its entries.
     Lignes modele = jouables;
     std::size_t graine = taille;
-    while (!modele.empty()) {
+    for (int fois = 0; !modele.empty() && fois < 64; ++fois) {
         graine = graine * 6364136223846793005u + 1442695040888963407u;
         const std::size_t index = (graine >> 33) % modele.size();
         liste.Delete(static_cast<int>(index));
@@ -267,8 +267,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         Exiger(liste.Count() == static_cast<int>(modele.size()), "count after delete");
         if (!modele.empty()) {
             const std::size_t j = (graine >> 17) % modele.size();
-            Exiger(liste.Item(static_cast<int>(j)) == modele[j], "entry after delete");
+            Exiger(liste.Vue(static_cast<int>(j)) == modele[j], "entry after delete");
         }
     }
+    for (std::size_t i = 0; i < modele.size(); ++i) Exiger(liste.Vue(static_cast<int>(i)) == modele[i], "entries left");
     return 0;
 }

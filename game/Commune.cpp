@@ -42,6 +42,7 @@ Texte NettoyerEspaces(std::string_view texte) {
     if (debut == std::string_view::npos) return {};
     const auto fin = texte.find_last_not_of(' ');
     texte = texte.substr(debut, fin - debut + 1);
+    if (texte.find("  ") == std::string_view::npos) return Texte(texte);  // most words, copied at once
     Texte r;
     r.reserve(texte.size());
     for (std::size_t i = 0; i < texte.size(); ++i) {

@@ -1,9 +1,5 @@
 #include "Cp1252.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -44,27 +40,6 @@ constexpr std::array<unsigned char, 256> FaireMajuscules() {
     return t;
 }
 constexpr std::array<unsigned char, 256> kMajuscules = FaireMajuscules();
-
-// The number of ASCII bytes from s[i] on, up to the first other byte, found 16 at a time.
-[[gnu::always_inline]] inline std::size_t Ascii(std::string_view s, std::size_t i) {
-    const std::size_t debut = i;
-#if defined(__SSE2__)
-    for (; i + 16 <= s.size(); i += 16) {
-        const int hauts = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)));
-        if (hauts != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hauts))) - debut;
-    }
-#endif
-    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-    return i - debut;
-}
-
-// The code point of a well-formed two-byte sequence at s[i] (most accented letters), or 0.
-[[gnu::always_inline]] inline char32_t DeuxOctets(std::string_view s, std::size_t i) {
-    const auto a = static_cast<unsigned char>(s[i]);
-    if (a < 0xC2 || a > 0xDF || i + 1 >= s.size()) return 0;
-    const auto b = static_cast<unsigned char>(s[i + 1]);
-    return (b & 0xC0) == 0x80 ? static_cast<char32_t>((a & 0x1F) << 6 | (b & 0x3F)) : 0;
-}
 
 // Decodes one well-formed UTF-8 sequence at s[i]; gives its length, or 0 when ill-formed.
 std::size_t LireUtf8(std::string_view s, std::size_t i, char32_t& c) {
@@ -133,28 +108,25 @@ std::optional<Texte> DepuisUnicode(std::u32string_view texte) {
 
 unsigned char Majuscule(unsigned char octet) { return kMajuscules[octet]; }
 
-Texte Majuscules(std::string_view texte) {
-    Texte r(texte);
-    for (char& ch : r) ch = static_cast<char>(kMajuscules[static_cast<unsigned char>(ch)]);
-    return r;
+Texte Majuscules(Texte texte) {
+    for (char& ch : texte) ch = static_cast<char>(kMajuscules[static_cast<unsigned char>(ch)]);
+    return texte;
 }
 
 bool EstUtf8(std::string_view octets) { return PrefixeUtf8(octets) == octets.size(); }
 
 std::size_t PrefixeUtf8(std::string_view octets) {
     std::size_t i = 0;
-    for (;;) {
-        i += Ascii(octets, i);
-        if (i == octets.size()) return i;
-        if (DeuxOctets(octets, i) != 0) {
-            i += 2;
+    for (char32_t c; i < octets.size();) {
+        if (static_cast<unsigned char>(octets[i]) < 0x80) {  // most bytes, at the cost of one test
+            ++i;
             continue;
         }
-        char32_t c;
         const std::size_t n = LireUtf8(octets, i, c);
-        if (n == 0) return i;
+        if (n == 0) break;
         i += n;
     }
+    return i;
 }
 
 Texte DepuisUtf8(std::string_view octets) {
@@ -166,34 +138,20 @@ Texte DepuisUtf8(std::string_view octets) {
 std::size_t DepuisUtf8(const char* source, std::size_t n, char* destination, bool* malForme) {
     const std::string_view octets(source, n);
     char* sortie = destination;
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t ascii = Ascii(octets, i);
-        const auto ecart = static_cast<std::size_t>(source + i - sortie);  // destination <= source
-#if defined(__SSE2__)
-        // A short run is copied 16 bytes at once, when that cannot overwrite bytes not read yet.
-        if (ascii <= 16 && i + 16 <= n && (ecart == 0 || ecart >= 16)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
-        } else
-#endif
-        if (ecart != 0) {
-            std::memmove(sortie, source + i, ascii);
+    for (std::size_t i = 0; i < n;) {
+        if (static_cast<unsigned char>(source[i]) < 0x80) {  // most bytes, at the cost of one test
+            *sortie++ = source[i++];
+            continue;
         }
-        sortie += ascii;
-        i += ascii;
-        if (i == n) break;
-        char32_t c = DeuxOctets(octets, i);
-        std::size_t longueur = 2;
-        if (c == 0) {
-            longueur = LireUtf8(octets, i, c);
-            if (longueur == 0) {
-                if (malForme) *malForme = true;
-                *sortie++ = kSubstitut;
-                ++i;
-                continue;
-            }
+        char32_t c = 0;
+        const std::size_t longueur = LireUtf8(octets, i, c);
+        if (longueur == 0) {
+            if (malForme) *malForme = true;
+            *sortie++ = kSubstitut;
+            ++i;
+            continue;
         }
-        const auto o = c >= 0xA0 && c <= 0xFF ? std::optional<unsigned char>(static_cast<unsigned char>(c)) : DepuisUnicode(c);
+        const auto o = c < 0x80 ? std::optional<unsigned char>(static_cast<unsigned char>(c)) : DepuisUnicode(c);
         *sortie++ = o ? static_cast<char>(*o) : kSubstitut;
         i += longueur;
     }
@@ -224,13 +182,6 @@ std::size_t DepuisUtf16EnPlace(char* octets, std::size_t n, bool grosBoutiste) {
     }
     if (i < n) octets[sortie++] = kSubstitut;
     return sortie;
-}
-
-bool Tapable(unsigned char octet) {
-    switch (octet) {
-        case kPremierNonTapable: case 0x81: case 0x8D: case 0x8F: case 0x90: case kDernierNonTapable: return false;
-        default: return octet >= kPremierCodeTapable;
-    }
 }
 
 std::string VersUtf8(std::string_view texte) {

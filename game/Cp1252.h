@@ -29,11 +29,17 @@ std::optional<Texte> DepuisUnicode(std::u32string_view texte);
 
 // Whether the letter box can ever hold this byte: codes 32 to 255, save DEL and the five undefined
 // bytes, which no key types.
-bool Tapable(unsigned char octet);
+// Inline: the reader asks it of every byte of a series file.
+constexpr bool Tapable(unsigned char octet) {
+    switch (octet) {
+        case kPremierNonTapable: case 0x81: case 0x8D: case 0x8F: case 0x90: case kDernierNonTapable: return false;
+        default: return octet >= kPremierCodeTapable;
+    }
+}
 
 // Upper-casing by the code page's rules (é -> É, œ -> Œ, ÿ -> Ÿ; µ and ß stay).
 unsigned char Majuscule(unsigned char octet);
-Texte Majuscules(std::string_view texte);
+Texte Majuscules(Texte texte);  // by value: a text moved in is upper-cased where it lies
 
 // UTF-8 at the edges (files, paths). EstUtf8: the bytes are well-formed UTF-8 (no overlongs, no
 // surrogates, nothing above U+10FFFF). DepuisUtf8 never fails: each character Windows-1252 lacks

@@ -1,60 +1,47 @@
 #pragma once
-// Reads a series file piece by piece and keeps only its playable entries: whatever the file, memory
-// holds one piece of it and what the game can play, never the file whole.
+// Reads a series file and keeps its playable entries (private to the rules layer: the dialog only
+// sees ListeMots).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <span>
 #include <string_view>
+#include <vector>
 
-#include "DetecteurEncodage.h"
-#include "PaquetEntrees.h"
+#include "Cp1252.h"
+#include "ListeMots.h"
 
 namespace pendu {
 
-// A playable entry of more bytes than this (blanks make it so) is kept with its blanks folded:
-// leading ones dropped, each run made one. NettoyerEspaces gives the same word, and no line of a
-// series then needs more memory than its word.
-inline constexpr std::size_t kLongueurMaxEntree = 254;
-
-// The longest word played. The word field scrolls, so any length can be read; this bound only lets
-// a folded line and its last blank wait for the reader's next piece in kLongueurMaxEntree bytes.
-inline constexpr std::size_t kLongueurMaxMot = kLongueurMaxEntree - 1;
-
-// Whether the draw can play this entry: once upper-cased and cleaned of blanks (NettoyerEspaces) it
-// holds 1 to kLongueurMaxMot characters, each of them one the letter box can hold (Tapable).
+// Whether the draw can ever play this entry: once cleaned of blanks (NettoyerEspaces) it holds at
+// least one character, each of them one the letter box can hold (Tapable). Its length does not count.
 bool EntreeJouable(std::string_view entree);
 
 class LecteurSerie {
 public:
     static constexpr std::size_t kMorceau = std::size_t{256} << 10;
+    enum class Issue { Lue, TropGros, Impossible };
 
-    // capacite: about the bytes of the file, so that the entries kept need no copy as they grow.
-    explicit LecteurSerie(Encodage encodage, std::size_t capacite = 0);
-    // Read as UTF-8: whether the content so far (up to a NUL) is not well-formed UTF-8, so that the
-    // file is in fact Windows-1252.
-    bool MalForme() const { return m_malForme; }
+    // morceau: the most bytes asked of the source at once.
+    explicit LecteurSerie(std::size_t morceau = kMorceau);
 
-    // Where the file's next bytes go: read up to Place().size() of them there, then call Ecrit.
-    std::span<char> Place();
-    // False once a NUL has ended the content: the rest of the file counts for nothing.
-    bool Ecrit(std::size_t octets);
-    // Ecrit of a copy of these bytes, whatever their number.
-    bool Ajouter(std::string_view octets);
-    // The playable entries, in file order, after the last bytes given.
-    PaquetEntrees Terminer();
+    // Reads the source to its end, never past kTailleMaxSerie bytes, then keeps the playable
+    // entries: the encoding is told from the whole content (a UTF-16 or UTF-8 byte-order mark, else
+    // well-formed UTF-8 holding a multi-byte character before the first NUL, else Windows-1252), the
+    // content is turned into Windows-1252, a NUL ends it, and CR LF, lone CR and lone LF end lines.
+    Issue Lire(const SourceSerie& source);
+    // The playable entries in file order, each followed by a LF, and their bytes in all; moved out.
+    std::unique_ptr<char[]> Entrees();
+    std::size_t Taille() const { return m_taille; }
+    // Where each of them starts; moved out.
+    std::vector<std::uint32_t> Debuts();
 
 private:
-    Encodage m_encodage;
-    std::unique_ptr<char[]> m_tampon;
-    std::size_t m_ligne = 0;    // the start of the line not ended yet, at the start of the buffer
-    std::size_t m_attente = 0;  // then the bytes of a character not whole yet, not decoded
-    bool m_marque = true;       // a byte-order mark may still be ahead
-    bool m_fini = false;
-    bool m_pliee = false;
-    bool m_malForme = false;       // that line was folded: it is kept folded
-    PaquetEntrees m_entrees;
-    bool Traiter(std::size_t octets, bool fin);
+    std::size_t m_morceau;
+    // Not zeroed: the bytes are read into it at once (fresh memory is costly; "one line of 64 MiB").
+    std::unique_ptr<char[]> m_octets;
+    std::size_t m_taille = 0;
+    std::vector<std::uint32_t> m_debuts;
 };
 
 }  // namespace pendu

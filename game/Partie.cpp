@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 
+#include "LecteurSerie.h"
 #include "ListeMots.h"
 
 namespace pendu {
@@ -69,7 +70,7 @@ Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
             MotATrouver.clear();
             continue;
         }
-        MotATrouver = Majuscules(mot);
+        MotATrouver = Majuscules(std::move(mot));  // a very long entry is not copied once more
         break;
     }
     LettresJouees.fill(false);

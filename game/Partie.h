@@ -2,6 +2,7 @@
 // The record of the current game, the word draw and letter guessing, without any user interface.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -56,7 +57,7 @@ public:
 
     // The word draw: picks, removes and cleans entries until one is playable, then resets the record
     // with Niveau := niveau (brought into 1 ... 3). An entry that EntreeJouable refuses (empty after
-    // clean-up, too long for the word field, or holding a character no key types) is dropped.
+    // clean-up, or holding a character no key types) is dropped.
     // SerieEpuisee: no game runs; the record is kept, except that MotATrouver is empty when this draw
     // dropped an entry.
     Tirage TirerMot(ListeMots& liste, std::int32_t niveau);

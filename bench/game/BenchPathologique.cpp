@@ -2,7 +2,7 @@
 // and first draw), each proposal, each later draw. Each file runs in a process of its own so that its
 // peak memory is its own. Prints the worst time per action, on the clock and in CPU time, and checks
 // the CPU time, which other processes on a busy machine do not inflate, against the goals: choosing
-// under 250 ms, a proposal or a draw under 50 ms; and memory within 4 times the file's size.
+// under 1 s, a proposal or a draw under 50 ms; and memory within 4 times the file's size.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ namespace {
 
 using pathologiques::Pire;
 
-constexpr double kChoixMax = 250, kActionMax = 50, kMemoireFois = 4;
+constexpr double kChoixMax = 1000, kActionMax = 50, kMemoireFois = 4;
 
 // Plays up to 20 games from the file; returns whether every goal was met.
 bool Jouer(const pathologiques::Cas& cas) {

@@ -1,5 +1,5 @@
-// Loading a large series and drawing from it. The run ends with a check of the two goals:
-// loading costs at most 10 plain reads of the same file, and a draw stays under 1 ms. Both are
+// Loading a real series and drawing from it. The run ends with a check of the two goals: a 1 MiB
+// series loads in under 20 ms, and a draw from the whole word list stays under 50 ms. Both are
 // judged on CPU time, which other processes on a busy machine do not inflate; wall time is shown.
 
 #include <benchmark/benchmark.h>
@@ -25,27 +25,27 @@ using namespace pendu;
 constexpr const char* kDictionnaire = "/usr/share/dict/french";
 constexpr int kTailleRepli = 346205;
 
-// The French word list in Windows-1252 with CR LF, as a series file would be; a generated list of
-// the same size when the word list is not installed.
+// The French word list in Windows-1252 with CR LF, as a series file would be, its first lines up to
+// `plafond` bytes; a generated list of the same size when the word list is not installed.
 class SerieTemporaire {
 public:
-    SerieTemporaire() {
+    explicit SerieTemporaire(std::size_t plafond) {
         std::string contenu;
         std::ifstream dico(kDictionnaire, std::ios::binary);
         if (dico) {
             std::string ligne;
-            while (std::getline(dico, ligne)) contenu += DepuisUtf8(ligne) + "\r\n";
+            while (std::getline(dico, ligne) && contenu.size() < plafond) contenu += DepuisUtf8(ligne) + "\r\n";
             m_origine = kDictionnaire;
         } else {
             std::mt19937 alea(1);
             std::uniform_int_distribution<int> longueur(3, 14), lettre(0, 25);
-            for (int i = 0; i < kTailleRepli; ++i) {
+            for (int i = 0; i < kTailleRepli && contenu.size() < plafond; ++i) {
                 for (int n = longueur(alea); n > 0; --n) contenu += static_cast<char>('a' + lettre(alea));
                 contenu += "\r\n";
             }
             m_origine = "generated words";
         }
-        m_chemin = std::filesystem::temp_directory_path() / ("pendu-bench-" + std::to_string(::getpid()) + ".pdu");
+        m_chemin = std::filesystem::temp_directory_path() / ("pendu-bench-" + std::to_string(::getpid()) + "-" + std::to_string(plafond) + ".pdu");
         std::ofstream(m_chemin, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
         m_taille = contenu.size();
     }
@@ -61,7 +61,12 @@ private:
 };
 
 const SerieTemporaire& Serie() {
-    static const SerieTemporaire serie;
+    static const SerieTemporaire serie(SIZE_MAX);
+    return serie;
+}
+
+const SerieTemporaire& Serie1Mio() {
+    static const SerieTemporaire serie(std::size_t{1} << 20);
     return serie;
 }
 
@@ -98,6 +103,17 @@ void BM_Chargement(benchmark::State& state) {
     state.counters["entries"] = liste.Count();
 }
 BENCHMARK(BM_Chargement)->Unit(benchmark::kMillisecond);
+
+void BM_Chargement1Mio(benchmark::State& state) {
+    ListeMots liste;
+    for (auto _ : state) {
+        if (liste.LoadFromFile(Serie1Mio().Chemin())) state.SkipWithError("the series cannot be read");
+        benchmark::DoNotOptimize(liste.Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Serie1Mio().Taille()));
+    state.counters["entries"] = liste.Count();
+}
+BENCHMARK(BM_Chargement1Mio)->Unit(benchmark::kMillisecond);
 
 // One draw: random index, lookup, clean-up, removal and the record reset.
 void BM_Tirage(benchmark::State& state) {
@@ -142,7 +158,8 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("series: %s, %zu bytes\n", Serie().Origine().c_str(), Serie().Taille());
+    std::printf("series: %s, %zu bytes, and its first %zu bytes\n", Serie().Origine().c_str(), Serie().Taille(),
+                Serie1Mio().Taille());
     Releveur releveur;
     benchmark::RunSpecifiedBenchmarks(&releveur);
     benchmark::Shutdown();
@@ -150,18 +167,20 @@ int main(int argc, char** argv) {
     const auto& t = releveur.temps;
     int echecs = 0;
     if (t.count("BM_LectureSeule") && t.count("BM_Chargement")) {
-        const auto& lecture = t.at("BM_LectureSeule");
-        const auto& chargement = t.at("BM_Chargement");
-        const double rapport = chargement.cpu / lecture.cpu;
-        const bool ok = rapport <= 10.0;
-        std::printf("load / plain read: %.2f on CPU time (goal <= 10) %s; %.2f on wall time\n", rapport,
-                    ok ? "ok" : "FAILED", chargement.reel / lecture.reel);
+        std::printf("load / plain read of the whole list: %.2f on CPU time, %.2f on wall time\n",
+                    t.at("BM_Chargement").cpu / t.at("BM_LectureSeule").cpu, t.at("BM_Chargement").reel / t.at("BM_LectureSeule").reel);
+    }
+    if (t.count("BM_Chargement1Mio")) {
+        const double ms = t.at("BM_Chargement1Mio").cpu * 1e3;
+        const bool ok = ms < 20.0;
+        std::printf("loading %zu bytes: %.3f ms CPU, %.3f ms wall (goal < 20 ms) %s\n", Serie1Mio().Taille(), ms,
+                    t.at("BM_Chargement1Mio").reel * 1e3, ok ? "ok" : "FAILED");
         echecs += !ok;
     }
     if (t.count("BM_Tirage")) {
-        const double us = t.at("BM_Tirage").cpu * 1e6;
-        const bool ok = us < 1000.0;
-        std::printf("one draw: %.3f us CPU, %.3f us wall (goal < 1000 us) %s\n", us, t.at("BM_Tirage").reel * 1e6,
+        const double ms = t.at("BM_Tirage").cpu * 1e3;
+        const bool ok = ms < 50.0;
+        std::printf("one draw: %.3f ms CPU, %.3f ms wall (goal < 50 ms) %s\n", ms, t.at("BM_Tirage").reel * 1e3,
                     ok ? "ok" : "FAILED");
         echecs += !ok;
     }

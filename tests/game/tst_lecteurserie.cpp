@@ -8,49 +8,37 @@
 #include <vector>
 
 #include "ListeMots.h"
+#include "ReferenceSerie.h"
+#include "SerieEnMemoire.h"
 
 namespace pendu {
 namespace {
 
+using namespace std::string_view_literals;
 using Lignes = std::vector<Texte>;
 
-// An entry of more than kLongueurMaxEntree bytes, as it is kept: leading blanks dropped, each run
-// of blanks made one.
-Texte Plie(std::string_view ligne) {
-    Texte r;
-    for (const char c : ligne) {
-        if (c == ' ' && (r.empty() || r.back() == ' ')) continue;
-        r.push_back(c);
-    }
-    return r;
-}
-
-// What the reader must keep: the file's lines cut whole, the playable ones, the longest folded.
+// What the reader must keep: the file's lines cut whole, the playable ones.
 Lignes Attendues(std::string_view contenu) {
     Lignes r;
     for (const auto& l : DecouperSerie(contenu)) {
-        if (EntreeJouable(l)) r.push_back(l.size() > kLongueurMaxEntree ? Plie(l) : l);
+        if (EntreeJouable(l)) r.push_back(l);
     }
     return r;
 }
 
-Encodage EncodageDe(std::string_view contenu) {
-    DetecteurEncodage d;
-    d.Ajouter(contenu);
-    return d.Terminer();
-}
-
-Lignes Lire(std::string_view contenu, const std::vector<std::size_t>& morceaux) {
-    LecteurSerie lecteur(EncodageDe(contenu));
-    std::size_t i = 0;
-    for (std::size_t k = 0; i < contenu.size(); ++k) {
-        const std::size_t n = std::min(morceaux[k % morceaux.size()], contenu.size() - i);
-        if (!lecteur.Ajouter(contenu.substr(i, n))) break;
-        i += n;
-    }
-    const PaquetEntrees paquet = lecteur.Terminer();
+// The reader asking for pieces of `morceau` bytes, the source giving at most `donnes` at a time.
+Lignes Lire(std::string_view contenu, std::size_t morceau, std::size_t donnes = std::string::npos) {
+    LecteurSerie lecteur(morceau);
+    if (lecteur.Lire(SourceDe(std::string(contenu), donnes)) != LecteurSerie::Issue::Lue) return {"(not read)"};
+    const std::size_t taille = lecteur.Taille();
+    const Texte entrees(lecteur.Entrees().get(), taille);
     Lignes r;
-    for (std::size_t p = 0; p < paquet.Nombre(); ++p) r.emplace_back(paquet.Vue(p));
+    for (std::size_t debut = 0; debut < entrees.size();) {
+        const std::size_t fin = entrees.find('\n', debut);
+        if (fin == Texte::npos) return {"(no LF after the last entry)"};
+        r.push_back(entrees.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
     return r;
 }
 
@@ -60,7 +48,7 @@ TEST(LecteurSerie, KeepsWhatTheRulesKeepWhateverThePieces) {
     std::mt19937 alea(5);
     const std::string_view debuts[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     // Characters of each encoding, mostly letters and blanks, with line ends, doubtful bytes and a
-    // rare NUL; a run of blanks makes lines longer than kLongueurMaxEntree.
+    // rare NUL; a run of blanks makes long lines.
     const std::vector<std::string> alphabet8 = {"a", "b", " ", "\xC3\xA9", "\xC5\x93", "\xF0\x9F\x98\x80", "\r", "\n", "\r\n",
                                                 "\x7F", "\xE9", std::string(300, ' '), std::string(1, '\0')};
     const std::vector<std::string> alphabet16 = {std::string("a\0", 2), std::string(" \0", 2), std::string("\xE9\0", 2),
@@ -84,58 +72,129 @@ TEST(LecteurSerie, KeepsWhatTheRulesKeepWhateverThePieces) {
         }
         if (essai % 7 == 0 && !contenu.empty()) contenu.pop_back();  // a truncated last character
         const Lignes attendu = Attendues(contenu);
-        ASSERT_EQ(Lire(contenu, {contenu.size() + 1}), attendu) << "essai " << essai << ", whole";
-        ASSERT_EQ(Lire(contenu, {1}), attendu) << "essai " << essai << ", byte by byte";
-        std::vector<std::size_t> morceaux;
-        for (int i = 0; i < 8; ++i) morceaux.push_back(std::uniform_int_distribution<std::size_t>(1, 400)(alea));
-        ASSERT_EQ(Lire(contenu, morceaux), attendu) << "essai " << essai << ", in pieces";
+        ASSERT_EQ(Lire(contenu, contenu.size() + 1), attendu) << "essai " << essai << ", whole";
+        ASSERT_EQ(Lire(contenu, 1), attendu) << "essai " << essai << ", byte by byte";
+        const std::size_t morceau = std::uniform_int_distribution<std::size_t>(1, 400)(alea);
+        ASSERT_EQ(Lire(contenu, morceau), attendu) << "essai " << essai << ", in pieces of " << morceau;
+        ASSERT_EQ(Lire(contenu, morceau, morceau / 3 + 1), attendu) << "essai " << essai << ", short reads";
     }
 }
 
-// Lines far longer than the reader's pieces: folded and kept when they can be played, dropped
-// whole when they cannot, and the next line read as usual.
-TEST(LecteurSerie, ReadsLinesLongerThanItsPieces) {
+// Long lines are kept whole, however long, when a player can type them, and dropped whole when
+// they hold a character no key types; the next line is read as usual.
+TEST(LecteurSerie, KeepsLongLinesThatCanBePlayed) {
     const std::size_t grand = 3 * LecteurSerie::kMorceau + 17;
     const std::string blancs(grand, ' ');
-    static_assert(126 + 1 + 126 == kLongueurMaxMot);
-    const std::string a126(126, 'a'), b126(126, 'b');
-    // Named, not built in place: GCC 12 at -O3 takes "a" + std::string(n, ' ') for an overlapping copy.
-    const std::string entre(kLongueurMaxEntree - 2, ' '), entrePlus(kLongueurMaxEntree - 1, ' ');
+    const std::string lettres(grand, 'x');
     const struct {
         const char* nom;
         std::string contenu;
         Lignes attendu;
     } cas[] = {
-        {"blanks around a word", blancs + "pomme" + blancs + "de  terre" + blancs + "\nfin", {"pomme de terre ", "fin"}},
-        {"letters that can never be played", std::string(grand, 'x') + "\r\nfin", {"fin"}},
+        {"blanks around a word", blancs + "pomme" + blancs + "\nfin", {blancs + "pomme" + blancs, "fin"}},
+        {"letters longer than a piece", lettres + "\r\nfin", {lettres, "fin"}},
         {"a DEL far in blanks", "a" + blancs + "\x7F\nfin", {"fin"}},
-        // Two words and the blank between them: 20 characters once cleaned, then the longest word
-        // kept, then one character more.
-        {"twenty characters among blanks", blancs + "abcdefghij" + blancs + "klmnopqrs\nfin",
-         {"abcdefghij klmnopqrs", "fin"}},
-        {"the longest word among blanks", blancs + a126 + blancs + b126 + "\nfin", {a126 + " " + b126, "fin"}},
-        {"one character more among blanks", blancs + a126 + blancs + b126 + "b\nfin", {"fin"}},
-        {"the last line, with no line end", "debut\n" + blancs + "a  b", {"debut", "a b"}},
-        {"kLongueurMaxEntree bytes stay as they are", "a" + entre + "b\n", {"a" + entre + "b"}},
-        {"one more byte is folded", "a" + entrePlus + "b\n", {"a b"}},
+        {"a tab far in letters", lettres + "\t\nfin", {"fin"}},
+        {"the last line, with no line end", "debut\n" + lettres, {"debut", lettres}},
+        {"20, 27 and 60 characters", "abcdefghijklmnopqrst\nqui vivra verra, dit-on bas\n" + std::string(60, 'z'),
+         {"abcdefghijklmnopqrst", "qui vivra verra, dit-on bas", std::string(60, 'z')}},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Attendues(c.contenu), c.attendu) << c.nom << ": the rules themselves";
         for (const std::size_t morceau : {LecteurSerie::kMorceau, std::size_t{1000}, std::size_t{7}}) {
-            EXPECT_EQ(Lire(c.contenu, {morceau}), c.attendu) << c.nom << ", pieces of " << morceau;
+            EXPECT_EQ(Lire(c.contenu, morceau), c.attendu) << c.nom << ", pieces of " << morceau;
         }
     }
 }
 
 TEST(LecteurSerie, StopsAtTheFirstNul) {
-    LecteurSerie lecteur(Encodage::Windows1252);
-    EXPECT_TRUE(lecteur.Ajouter("un\ndeux"));
-    EXPECT_FALSE(lecteur.Ajouter(std::string_view("\0trois\n", 7)));
-    EXPECT_FALSE(lecteur.Ajouter("quatre\n"));
-    const PaquetEntrees paquet = lecteur.Terminer();
-    ASSERT_EQ(paquet.Nombre(), 2u);
-    EXPECT_EQ(paquet.Vue(0), "un");
-    EXPECT_EQ(paquet.Vue(1), "deux");
+    EXPECT_EQ(Lire("un\ndeux\0trois\nquatre\n"sv, 3), (Lignes{"un", "deux"}));
+}
+
+// The encoding is told from the whole content, whatever the pieces it came in.
+enum class Enc { Windows1252, Utf8, Utf16Petit, Utf16Gros };
+
+const struct {
+    const char* nom;
+    std::string_view octets;
+    Enc attendu;
+} kCas[] = {
+    {"empty", "", Enc::Windows1252},
+    {"ASCII", "abc\r\ndef", Enc::Windows1252},
+    {"Windows-1252 accents", "caf\xE9\n\x9C" "uf", Enc::Windows1252},
+    {"UTF-8 accents", "caf\xC3\xA9\n\xC5\x93uf", Enc::Utf8},
+    {"UTF-8 BOM, ASCII after", "\xEF\xBB\xBF" "abc", Enc::Utf8},
+    {"UTF-8 BOM alone", "\xEF\xBB\xBF", Enc::Utf8},
+    {"UTF-8 BOM, bad bytes after", "\xEF\xBB\xBF" "a\xE9", Enc::Utf8},
+    {"four-byte sequence", "a\xF0\x9F\x98\x80" "b", Enc::Utf8},
+    {"one bad byte after good UTF-8", "\xC3\xA9\n\xE9", Enc::Windows1252},
+    {"truncated sequence at the end", "\xC3\xA9\xC3", Enc::Windows1252},
+    {"overlong", "\xC0\xAF", Enc::Windows1252},
+    {"surrogate", "\xED\xA0\x80", Enc::Windows1252},
+    {"above U+10FFFF", "\xF4\x90\x80\x80", Enc::Windows1252},
+    {"NUL ends the content: UTF-8 before it", "\xC3\xA9t\xC3\xA9\0\xFF"sv, Enc::Utf8},
+    {"NUL ends the content: nothing multi-byte before it", "abc\0\xC3\xA9"sv, Enc::Windows1252},
+    {"NUL inside a sequence", "\xC3\0"sv, Enc::Windows1252},
+    {"UTF-16 little-endian", "\xFF\xFE" "a\0"sv, Enc::Utf16Petit},
+    {"UTF-16 big-endian", "\xFE\xFF" "\0a"sv, Enc::Utf16Gros},
+    {"UTF-16 BOM alone", "\xFF\xFE", Enc::Utf16Petit},
+    {"UTF-16 BOM later is no BOM", "a\xFF\xFE", Enc::Windows1252},
+    {"one byte of a UTF-16 BOM", "\xFF", Enc::Windows1252},
+    {"start of a UTF-8 BOM", "\xEF\xBB", Enc::Windows1252},
+};
+
+// The entries these bytes give in that encoding, decoded as plainly as can be.
+Lignes DansEncodage(std::string_view octets, Enc encodage) {
+    Texte texte(octets);
+    switch (encodage) {
+        case Enc::Windows1252: break;
+        case Enc::Utf8: texte = DepuisUtf8(octets.substr(octets.starts_with("\xEF\xBB\xBF") ? 3 : 0)); break;
+        case Enc::Utf16Petit:
+        case Enc::Utf16Gros:
+            texte = octets.substr(2);
+            texte.resize(DepuisUtf16EnPlace(texte.data(), texte.size(), encodage == Enc::Utf16Gros));
+            break;
+    }
+    Lignes r;
+    for (const auto& l : DecouperLignes(texte))
+        if (EntreeJouable(l)) r.push_back(l);
+    return r;
+}
+
+TEST(LecteurSerie, TellsTheEncodingFromTheWholeContent) {
+    for (const auto& c : kCas) {
+        EXPECT_EQ(SerieEnUtf8(c.octets), c.attendu == Enc::Utf8) << c.nom << ": the rules themselves";
+        for (const std::size_t morceau : {std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
+            EXPECT_EQ(Lire(c.octets, morceau), DansEncodage(c.octets, c.attendu)) << c.nom << ", pieces of " << morceau;
+        }
+    }
+}
+
+// A source that fails, or gives more than asked, is a file that cannot be read; one that goes on
+// past the size limit is too large, whatever size it announced.
+TEST(LecteurSerie, TellsAFailingOrEndlessSource) {
+    const struct {
+        const char* nom;
+        std::uintmax_t annoncee;
+        std::function<std::ptrdiff_t(char*, std::size_t)> lire;
+        LecteurSerie::Issue attendue;
+    } cas[] = {
+        {"a read error", 10, [](char*, std::size_t) -> std::ptrdiff_t { return -1; }, LecteurSerie::Issue::Impossible},
+        {"more bytes than asked", 10, [](char*, std::size_t n) -> std::ptrdiff_t { return static_cast<std::ptrdiff_t>(n) + 1; },
+         LecteurSerie::Issue::Impossible},
+        {"announced over the limit", kTailleMaxSerie + 1, [](char*, std::size_t) -> std::ptrdiff_t { return 0; },
+         LecteurSerie::Issue::TropGros},
+        {"endless, announced empty", 0,
+         [](char* t, std::size_t n) -> std::ptrdiff_t {
+             std::fill_n(t, n, 'a');
+             return static_cast<std::ptrdiff_t>(n);
+         },
+         LecteurSerie::Issue::TropGros},
+    };
+    for (const auto& c : cas) {
+        LecteurSerie lecteur(std::size_t{1} << 20);
+        EXPECT_EQ(lecteur.Lire({c.annoncee, c.lire}), c.attendue) << c.nom;
+    }
 }
 
 }  // namespace

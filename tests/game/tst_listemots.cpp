@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "LecteurSerie.h"
+#include "ReferenceSerie.h"
+#include "SerieEnMemoire.h"
+
 namespace pendu {
 namespace {
 
@@ -125,13 +129,6 @@ TEST(DecouperSerie, ReadsUtf8AndConvertsItToWindows1252) {
     }
 }
 
-// The longest word the reader keeps, and one character more, as plain letters and with a run of blanks
-// that cleaning makes one.
-const std::string kPlusLong(kLongueurMaxMot, 'a');
-const std::string kTropLong(kLongueurMaxMot + 1, 'a');
-const std::string kPlusLongPlie = std::string(kLongueurMaxMot - 2, 'a') + "  b";
-const std::string kTropLongPlie = std::string(kLongueurMaxMot - 1, 'a') + "  b";
-
 // The playability of a loaded entry: what the draw could finish, judged once when the file is read.
 const struct {
     const char* nom;
@@ -152,13 +149,13 @@ const struct {
     {"undefined 0x90", "a\x90", false},
     {"undefined 0x9D", "a\x9D", false},
     {"defined bytes around them", "\x80\x82\x8C\x8E\x91\x9C\x9E\x9F\xA0\xFF", true},
+    // Any length is played: the word field scrolls.
     {"19 letters", "abcdefghijklmnopqrs", true},
-    {"20 letters: the word field scrolls", "abcdefghijklmnopqrst", true},
-    {"a 60-character proverb", "il ne faut pas vendre la peau de l'ours avant de l'avoir tue", true},
-    {"kLongueurMaxMot letters", kPlusLong, true},
-    {"one letter more", kTropLong, false},
-    {"kLongueurMaxMot once its blanks are cleaned", kPlusLongPlie, true},
-    {"one more once its blanks are cleaned", kTropLongPlie, false},
+    {"20 letters", "abcdefghijklmnopqrst", true},
+    {"27 characters", "qui vivra verra, dit-on bas", true},
+    {"60 letters", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh", true},
+    {"20 once its blanks are folded", "abcdefghi     jklmnopqrs", true},
+    {"60 letters and a DEL at the end", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh\x7F", false},
     {"a DEL far in a long line of blanks", std::string_view("a                                                                     \x7F"), false},
 };
 
@@ -173,10 +170,10 @@ TEST(ListeMots, DeletesByIndexKeepingFileOrder) {
         Lignes modele;
         for (int i = 0; i < taille; ++i) modele.push_back("mot" + std::to_string(i));
         ListeMots liste;
-        liste.Assign(modele);
+        Remplir(liste, modele);
         while (!modele.empty()) {
             ASSERT_EQ(liste.Count(), static_cast<int>(modele.size()));
-            for (int i = 0; i < liste.Count(); ++i) ASSERT_EQ(liste.Item(i), modele[i]) << taille;
+            for (int i = 0; i < liste.Count(); ++i) ASSERT_EQ(liste.Vue(i), modele[i]) << taille;
             const int index = std::uniform_int_distribution<int>(0, liste.Count() - 1)(alea);
             liste.Delete(index);
             modele.erase(modele.begin() + index);
@@ -187,15 +184,17 @@ TEST(ListeMots, DeletesByIndexKeepingFileOrder) {
 
 TEST(ListeMots, RejectsIndexesOutsideTheList) {
     ListeMots liste;
-    EXPECT_THROW(liste.Item(0), std::out_of_range);
-    liste.Assign({"A", "B"});
+    EXPECT_THROW(liste.Vue(0), std::out_of_range);
+    Remplir(liste, {"A", "B"});
     liste.Delete(1);
-    EXPECT_THROW(liste.Item(1), std::out_of_range);
-    EXPECT_THROW(liste.Item(-1), std::out_of_range);
+    EXPECT_THROW(liste.Vue(1), std::out_of_range);
+    EXPECT_THROW(liste.Vue(-1), std::out_of_range);
     EXPECT_THROW(liste.Delete(1), std::out_of_range);
     EXPECT_EQ(liste.Count(), 1);
-    liste.Clear();
+    EXPECT_EQ(liste.Vue(0), "A");
+    Remplir(liste, {});
     EXPECT_EQ(liste.Count(), 0);
+    EXPECT_THROW(liste.Delete(0), std::out_of_range);
 }
 
 class FichiersSerie : public ::testing::Test {
@@ -212,11 +211,7 @@ protected:
         std::ofstream(chemin, std::ios::binary).write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
         return chemin;
     }
-    static Lignes Entrees(const ListeMots& liste) {
-        Lignes r;
-        for (int i = 0; i < liste.Count(); ++i) r.push_back(liste.Item(i));
-        return r;
-    }
+    static Lignes Entrees(const ListeMots& liste) { return pendu::Entrees(liste); }
 
     std::filesystem::path m_dossier;
 };
@@ -296,7 +291,7 @@ TEST_F(FichiersSerie, ReadsEveryEncodingAndKeepsThePlayableEntries) {
     };
     for (const auto& c : cas) {
         ListeMots liste;
-        liste.Assign({"avant"});
+        Remplir(liste, {"avant"});
         EXPECT_EQ(liste.LoadFromFile(Ecrire("e.pdu", c.contenu)), std::nullopt) << c.nom;
         EXPECT_EQ(Entrees(liste), c.attendu) << c.nom;
     }
@@ -364,7 +359,7 @@ TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
     }
     for (const auto& chemin : chemins) {
         ListeMots liste;
-        liste.Assign({"A", "B"});
+        Remplir(liste, {"A", "B"});
         liste.Delete(0);
         const auto erreur = liste.LoadFromFile(chemin);
         ASSERT_TRUE(erreur.has_value()) << chemin;
@@ -377,7 +372,7 @@ TEST_F(FichiersSerie, AFileOverTheSizeLimitIsReportedAsSuch) {
     const auto enorme = Ecrire("enorme.pdu", "mot\n");
     std::filesystem::resize_file(enorme, kTailleMaxSerie + 1);  // sparse: costs no disk
     ListeMots liste;
-    liste.Assign({"A", "B"});
+    Remplir(liste, {"A", "B"});
     const auto erreur = liste.LoadFromFile(enorme);
     ASSERT_TRUE(erreur.has_value());
     EXPECT_EQ(*erreur, "Le fichier " + enorme.string() +
@@ -438,6 +433,7 @@ TEST_F(FichiersSerie, AFileThatAnotherUserMayNotReadIsReported) {
     EXPECT_EQ(ChargerCommeAutreUtilisateur(secret),
               std::optional<std::string>("Impossible d'ouvrir le fichier " + secret.string() + "."));
 }
+
 #endif
 
 const std::string kSeparateur(1, static_cast<char>(std::filesystem::path::preferred_separator));

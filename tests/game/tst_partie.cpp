@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ListeMots.h"
+#include "SerieEnMemoire.h"
 
 namespace pendu {
 namespace {
@@ -20,7 +21,7 @@ protected:
     // Starts a game on this single entry.
     void Commencer(const Texte& entree, std::int32_t niveau) {
         ListeMots liste;
-        liste.Assign({entree});
+        Remplir(liste, {entree});
         ASSERT_EQ(partie.TirerMot(liste, niveau), Tirage::MotTire);
     }
     // Misses with characters that the word does not hold.
@@ -65,7 +66,7 @@ TEST_F(UnePartie, EmptyAndUnplayableEntriesAreDroppedUntilTheSeriesRunsOut) {
     const Lignes entrees = {"pomme", "", "  ", "A\tB", "ok\x1A", "\x01", "poire"};
     for (std::uint32_t graine = 0; graine < 50; ++graine) {
         ListeMots liste;
-        liste.Assign(entrees);
+        Remplir(liste, entrees);
         partie.Semer(graine);
         std::set<Texte> tires;
         while (partie.TirerMot(liste, 1) == Tirage::MotTire) tires.insert(partie.MotATrouver);
@@ -86,11 +87,12 @@ TEST_F(UnePartie, AnExhaustedSeriesKeepsTheRecord) {
     EXPECT_FALSE(partie.EnCours());
     EXPECT_EQ(Proposer('A').issue, Issue::Refusee);
 
+    // Blank entries never reach the draw: the series is exhausted as it is loaded.
     ListeMots blancs;
-    blancs.Assign({"   ", ""});
+    Remplir(blancs, {"   ", ""});
     EXPECT_EQ(partie.TirerMot(blancs, 1), Tirage::SerieEpuisee);
-    EXPECT_EQ(partie.MotATrouver, "") << "an empty entry was dropped in this draw";
-    EXPECT_EQ(partie.MotAffiche, Texte(3, kPuce));
+    EXPECT_EQ(partie.MotATrouver, "ABC");
+    EXPECT_EQ(partie.MotAffiche, "\x95\x95\x95");
     EXPECT_EQ(partie.NbErreurs, 1);
     EXPECT_EQ(commune.Niveau, 3);
 }
@@ -100,7 +102,7 @@ TEST_F(UnePartie, TheDrawIsUniformAndWithoutReplacement) {
     std::map<Texte, int> premiers;
     for (std::uint32_t graine = 0; graine < 4000; ++graine) {
         ListeMots liste;
-        liste.Assign(entrees);
+        Remplir(liste, entrees);
         partie.Semer(graine);
         Lignes ordre;
         while (partie.TirerMot(liste, 1) == Tirage::MotTire) ordre.push_back(partie.MotATrouver);
@@ -115,7 +117,7 @@ TEST_F(UnePartie, TheDrawIsUniformAndWithoutReplacement) {
 TEST_F(UnePartie, TheSameSeedGivesTheSameOrder) {
     const auto ordre = [&](std::uint32_t graine) {
         ListeMots liste;
-        liste.Assign({"A", "B", "C", "D", "E", "F", "G", "H"});
+        Remplir(liste, {"A", "B", "C", "D", "E", "F", "G", "H"});
         partie.Semer(graine);
         Texte r;
         while (partie.TirerMot(liste, 1) == Tirage::MotTire) r += partie.MotATrouver;

@@ -16,6 +16,7 @@
 #include "Commune.h"
 #include "Cp1252.h"
 #include "ListeMots.h"
+#include "ReferenceSerie.h"
 
 namespace fs = std::filesystem;
 
