@@ -66,7 +66,8 @@ void TestDescriptionsLecteurs::init()
 {
     m_dossier = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dossier->isValid());
-    for (const auto& [nom, mots] : {std::pair{"Chat.pdu", "chat\r\n"}, std::pair{"Deux.pdu", "chat\r\nchien\r\n"}}) {
+    for (const auto& [nom, mots] : {std::pair{"Chat.pdu", "chat\r\n"}, std::pair{"Deux.pdu", "chat\r\nchien\r\n"},
+                                 std::pair{"Long.pdu", "abcdefghijklmnopqrstu\r\n"}}) {
         QFile f(m_dossier->filePath(QString::fromLatin1(nom)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(mots);
@@ -141,6 +142,11 @@ void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois_data()
                        "Lettre déjà essayée !"};
     QTest::newRow("niveau pendant la partie")
         << QStringList{"serie:Chat.pdu", "niveau:2"} << QStringList{nouveauChat, "Niveau 2"};
+    // Past what the word field shows, every position is said all the same.
+    QStringList cachees(20, QStringLiteral("lettre cachée"));
+    QTest::newRow("mot plus long que le champ, dit en entier")
+        << QStringList{"serie:Long.pdu", "lettre:u"}
+        << QStringList{"Série Long : 21 caractères à trouver", (cachees << QStringLiteral("U")).join(QStringLiteral(", "))};
     // The message box says the end of a game; the level between games draws the next word at once.
     QTest::newRow("niveau entre deux parties")
         << QStringList{"serie:Deux.pdu", "gagner", "niveau:2"}
