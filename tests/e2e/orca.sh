@@ -161,6 +161,10 @@ demarrer_parole
 BUS_PID=$!
 demarrer_orca
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# While a screen reader listens to keys, Qt 6.4's AT-SPI bridge leaks the key events it forwarded to
+# a window that the key closed (the Return that answers a message box: one event and its text, made
+# inside libQt6Gui, per box). The sanitizer build checks our own leaks in every other run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 marquer
 lancer
 jeu=$LANCE
