@@ -165,7 +165,7 @@ bool Jouable(const Texte& entree) {
         mot.push_back(c);
     }
     while (!mot.empty() && mot.back() == ' ') mot.pop_back();
-    if (mot.empty()) return false;
+    if (mot.empty() || mot.size() > 100) return false;
     for (const char c : mot) {
         const auto o = static_cast<unsigned char>(c);
         if (o < 32 || o == 0x7F || o == 0x81 || o == 0x8D || o == 0x8F || o == 0x90 || o == 0x9D) return false;

@@ -58,10 +58,26 @@ Place Decoder(char* t, std::size_t taille) {
     return {debut, std::min(taille, texte.find('\0'))};
 }
 
+// Characters left once the blanks are folded: leading and trailing ones dropped, each run inside made one.
+std::size_t LongueurPliee(std::string_view entree) {
+    std::size_t n = 0;
+    bool blanc = false;
+    for (const char c : entree) {
+        if (c == ' ') {
+            blanc = n > 0;
+            continue;
+        }
+        n += 1 + blanc;
+        blanc = false;
+    }
+    return n;
+}
+
 }  // namespace
 
 bool EntreeJouable(std::string_view entree) {
-    return entree.find_first_not_of(' ') != std::string_view::npos &&
+    const std::size_t longueur = LongueurPliee(entree);
+    return longueur > 0 && longueur <= kLongueurMaxEntree &&
            std::all_of(entree.begin(), entree.end(), [](char c) { return Tapable(static_cast<unsigned char>(c)); });
 }
 
@@ -103,7 +119,8 @@ LecteurSerie::Issue LecteurSerie::Lire(const SourceSerie& source) {
         for (unsigned char c; (c = kClasses[static_cast<unsigned char>(texte[fin])]) != kFinDeLigne; ++fin) drapeaux |= c;
         // Read before the entry's LF may be written over this line end.
         const bool crlf = texte[fin] == '\r' && fin + 1 < place.taille && texte[fin + 1] == '\n';
-        if (drapeaux == kLettre) {
+        // The fold is counted only for the rare line longer than any entry played.
+        if (drapeaux == kLettre && (fin - debut <= kLongueurMaxEntree || LongueurPliee({texte + debut, fin - debut}) <= kLongueurMaxEntree)) {
             m_debuts.push_back(static_cast<std::uint32_t>(sortie - m_octets.get()));
             if (sortie != texte + debut) std::memmove(sortie, texte + debut, fin - debut);
             sortie += fin - debut;

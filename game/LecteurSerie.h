@@ -13,8 +13,13 @@
 
 namespace pendu {
 
-// Whether the draw can ever play this entry: once cleaned of blanks (NettoyerEspaces) it holds at
-// least one character, each of them one the letter box can hold (Tapable). Its length does not count.
+// The longest entry played, once its blanks are folded (NettoyerEspaces). The word field scrolls, but
+// the loss box shows the word on one line and a screen reader spells it out: a line of megabytes
+// would freeze the game there ("one line of 64 MiB").
+inline constexpr std::size_t kLongueurMaxEntree = 100;
+
+// Whether the draw can ever play this entry: once cleaned of blanks (NettoyerEspaces) it holds 1 to
+// kLongueurMaxEntree characters, each of them one the letter box can hold (Tapable).
 bool EntreeJouable(std::string_view entree);
 
 class LecteurSerie {

@@ -92,10 +92,11 @@ TEST(LecteurSerie, KeepsLongLinesThatCanBePlayed) {
         Lignes attendu;
     } cas[] = {
         {"blanks around a word", blancs + "pomme" + blancs + "\nfin", {blancs + "pomme" + blancs, "fin"}},
-        {"letters longer than a piece", lettres + "\r\nfin", {lettres, "fin"}},
+        {"letters longer than a piece, set aside", lettres + "\r\nfin", {"fin"}},
         {"a DEL far in blanks", "a" + blancs + "\x7F\nfin", {"fin"}},
         {"a tab far in letters", lettres + "\t\nfin", {"fin"}},
-        {"the last line, with no line end", "debut\n" + lettres, {"debut", lettres}},
+        {"the last line, with no line end", "debut\n" + lettres, {"debut"}},
+        {"the last line, with no line end, played", "debut\n" + blancs + "fin", {"debut", blancs + "fin"}},
         {"20, 27 and 60 characters", "abcdefghijklmnopqrst\nqui vivra verra, dit-on bas\n" + std::string(60, 'z'),
          {"abcdefghijklmnopqrst", "qui vivra verra, dit-on bas", std::string(60, 'z')}},
     };

@@ -149,13 +149,16 @@ const struct {
     {"undefined 0x90", "a\x90", false},
     {"undefined 0x9D", "a\x9D", false},
     {"defined bytes around them", "\x80\x82\x8C\x8E\x91\x9C\x9E\x9F\xA0\xFF", true},
-    // Any length is played: the word field scrolls.
+    // Any length up to 100 characters once blanks are folded is played: the word field scrolls.
     {"19 letters", "abcdefghijklmnopqrs", true},
     {"20 letters", "abcdefghijklmnopqrst", true},
     {"27 characters", "qui vivra verra, dit-on bas", true},
     {"60 letters", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh", true},
     {"20 once its blanks are folded", "abcdefghi     jklmnopqrs", true},
     {"60 letters and a DEL at the end", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh\x7F", false},
+    {"100 characters", std::string_view("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuv"), true},
+    {"101 characters", std::string_view("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw"), false},
+    {"100 once a long run of blanks is folded", std::string_view("   abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop                    qrstu   "), true},
     {"a DEL far in a long line of blanks", std::string_view("a                                                                     \x7F"), false},
 };
 
