@@ -16,49 +16,13 @@
 #include <cmath>
 #include <memory>
 
+#include "ContrasteTexte.h"
 #include "FaussePlateforme.h"
 #include "FileListBox.h"
 
 namespace {
 
 constexpr double kSeuil = 4.5;  // WCAG, body text
-
-double Lineaire(int composante)
-{
-    const double c = composante / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Contraste(QRgb a, QRgb b)
-{
-    const auto luminance = [](QRgb c) {
-        return 0.2126 * Lineaire(qRed(c)) + 0.7152 * Lineaire(qGreen(c)) + 0.0722 * Lineaire(qBlue(c));
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The ground is the rectangle's most frequent colour; the text the colour that stands out most from
-// it among those covering at least three pixels (antialiasing leaves stray ones).
-double ContrasteTexte(const QImage& image, const QRect& zone)
-{
-    QHash<QRgb, int> nombres;
-    for (int y = zone.top(); y <= zone.bottom(); ++y)
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            ++nombres[image.pixel(x, y)];
-    QRgb fond = 0;
-    int plus = 0;
-    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
-        if (it.value() > plus) {
-            plus = it.value();
-            fond = it.key();
-        }
-    double meilleur = 1.0;
-    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
-        if (it.value() >= 3)
-            meilleur = std::max(meilleur, Contraste(it.key(), fond));
-    return meilleur;
-}
 
 QPalette Palette(const QColor& fond, const QColor& texte, const QColor& champ, const QColor& bouton)
 {
@@ -113,7 +77,7 @@ void TestApparence::textesLisiblesSousLaPaletteDuBureau()
     const auto mesurer = [&](const char* place, const QWidget* controle, QRect zone) {
         const QImage image = dialogue->grab().toImage().convertToFormat(QImage::Format_RGB32);
         zone.translate(controle->mapTo(dialogue.get(), QPoint()));
-        const double ratio = ContrasteTexte(image, zone);
+        const double ratio = contraste::Mesurer(image, zone).ratio;
         if (ratio < kSeuil)
             fautes << QStringLiteral("%1: %2").arg(QLatin1String(place)).arg(ratio, 0, 'f', 2);
     };

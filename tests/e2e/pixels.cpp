@@ -15,27 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ContrasteTexte.h"
+
 namespace {
-
-// Antialiasing leaves isolated pixels of any colour: a text colour covers at least this many.
-constexpr int kPixelsTexte = 3;
-
-double Lineaire(int composante)
-{
-    const double c = composante / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(QRgb c)
-{
-    return 0.2126 * Lineaire(qRed(c)) + 0.7152 * Lineaire(qGreen(c)) + 0.0722 * Lineaire(qBlue(c));
-}
-
-double Contraste(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QRect Rectangle(char** argv)
 {
@@ -49,26 +31,9 @@ QImage Lire(const char* chemin)
 
 int MesurerContraste(const QImage& image, const QRect& zone)
 {
-    QHash<QRgb, int> nombres;
-    for (int y = zone.top(); y <= zone.bottom(); ++y)
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            ++nombres[image.pixel(x, y)];
-    QRgb fond = 0;
-    int plus = 0;
-    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
-        if (it.value() > plus) {
-            plus = it.value();
-            fond = it.key();
-        }
-    double meilleur = 1.0;
-    QRgb texte = fond;
-    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
-        if (it.value() >= kPixelsTexte && Contraste(it.key(), fond) > meilleur) {
-            meilleur = Contraste(it.key(), fond);
-            texte = it.key();
-        }
-    std::printf("%.2f texte %d %d %d fond %d %d %d\n", meilleur, qRed(texte), qGreen(texte), qBlue(texte),
-                qRed(fond), qGreen(fond), qBlue(fond));
+    const contraste::Mesure m = contraste::Mesurer(image, zone);
+    std::printf("%.2f texte %d %d %d fond %d %d %d\n", m.ratio, qRed(m.texte), qGreen(m.texte), qBlue(m.texte),
+                qRed(m.fond), qGreen(m.fond), qBlue(m.fond));
     return 0;
 }
 
