@@ -1,5 +1,6 @@
 #include "Plateforme.h"
 
+#include "ModaleGnome.h"
 #include "RappelBoite.h"
 
 #include <QDesktopServices>
@@ -118,6 +119,7 @@ Plateforme::Reponse PlateformeQt::MessageBox(QWidget* parent, TypeMessage type, 
     // A loop of our own rather than exec(): bringing the box back may map it anew, which would end
     // exec().
     boite->setWindowModality(Qt::ApplicationModal);
+    new ModaleGnome(*boite);
     QEventLoop boucle;
     QObject::connect(boite.get(), &QDialog::finished, &boucle, &QEventLoop::quit);
     QObject::connect(boite.get(), &QObject::destroyed, &boucle, &QEventLoop::quit);

@@ -2,6 +2,7 @@
 // instance away), then the game dialog, hidden until the background is first shown.
 
 #include "Affichage.h"
+#include "ModaleGnome.h"
 #include "OnlyOne.h"
 #include "Traductions.h"
 #include "UFond.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/icon32.png")));
 
     TPendForm PendForm(&FondForm);
+    new ModaleGnome(PendForm);
     FondForm.setPendForm(&PendForm);
     FondForm.MontrerAgrandie();
     return app.exec();

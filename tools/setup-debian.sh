@@ -15,6 +15,8 @@ run_packages=(
   qt6-base-dev-tools
   qt6-qpa-plugins
   qt6-wayland
+  qt6-base-private-dev
+  libwayland-dev
   qt6-translations-l10n
   fonts-liberation
   pkg-config
@@ -40,7 +42,6 @@ test_packages=(
   weston
   sway
   wtype
-  libwayland-dev
   wayland-protocols
   wfrench
   hunspell
