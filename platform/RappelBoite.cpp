@@ -23,9 +23,22 @@ RappelBoite::RappelBoite(QWidget& boite)
 
 bool RappelBoite::eventFilter(QObject* objet, QEvent* event)
 {
-    if (objet == m_boite && event->type() == QEvent::WindowStateChange && m_boite->isMinimized())
+    if (objet != m_boite)
+        return false;
+    if (event->type() == QEvent::WindowStateChange && m_boite->isMinimized()) {
         Prevoir();
+    } else if (event->type() == QEvent::Show && m_boite->windowHandle() != nullptr) {
+        // Qt's own window decoration (Wayland) minimises the window, and the widget never hears of it.
+        connect(m_boite->windowHandle(), &QWindow::windowStateChanged, this, &RappelBoite::EtatFenetre,
+                Qt::UniqueConnection);
+    }
     return false;
+}
+
+void RappelBoite::EtatFenetre(Qt::WindowState etat)
+{
+    if (etat == Qt::WindowMinimized)
+        Prevoir();
 }
 
 void RappelBoite::FocusChange(QWindow* fenetre)

@@ -19,6 +19,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
+    void EtatFenetre(Qt::WindowState etat);
     void FocusChange(QWindow* fenetre);
     void Prevoir();
     void Ramener();

@@ -1,7 +1,10 @@
-// A game window and its modal box, the box then minimised as the minimise button of a window's
-// decoration does it. Prints "reduite" once the request is made, "revenue" when the box is shown
-// anew (on Wayland the client's idea of the state says nothing: the compositor keeps its own),
-// then answers the box and exits 0; exits 1 if the box is not shown again within 10 s.
+// A game window and its modal box, the box then minimised as a window decoration's minimise button
+// does it: Qt's own decoration (on Wayland) asks the box's window for the minimised state
+// ("decoration"), a program asks the widget ("widget"). Prints "reduite" once the request is made,
+// "revenue" when the box is shown anew (on Wayland the client's idea of the state says nothing: the
+// compositor keeps its own), then answers the box and exits 0; exits 1 if the box is not shown again
+// within 10 s.
+// Usage: boite_reduite decoration|widget
 
 #include "Plateforme.h"
 
@@ -14,10 +17,12 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    const bool parDecoration = argc > 1 && std::strcmp(argv[1], "decoration") == 0;
     QWidget jeu;
     jeu.setWindowTitle(QStringLiteral("Jeu du pendu"));
     jeu.resize(400, 300);
@@ -52,7 +57,10 @@ int main(int argc, char* argv[])
         if (!reduite) {
             reduite = true;
             boite->installEventFilter(&guetteur);
-            boite->showMinimized();
+            if (parDecoration)
+                fenetre->setWindowState(Qt::WindowMinimized);
+            else
+                boite->showMinimized();
             std::printf("reduite\n");
             std::fflush(stdout);
         } else if (remontree) {

@@ -38,14 +38,17 @@ done
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || sauter "weston ne demarre pas ($(tail -n1 "$TRAVAIL/weston.txt"))"
 
 unset DISPLAY
-code=0
-QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client timeout 30 "$PROGRAMME" >"$TRAVAIL/boite.txt" 2>&1 || code=$?
-grep -q '^reduite$' "$TRAVAIL/boite.txt" || echec "la boite n'a pas ete reduite"
-grep -Eq 'xdg_toplevel@[0-9]+\.set_minimized\(\)' "$TRAVAIL/boite.txt" || echec "pas de demande set_minimized"
-# After the request, a top-level made anew for the box and drawn.
-apres=$(sed -n '/xdg_toplevel@[0-9]*\.set_minimized()/,$p' "$TRAVAIL/boite.txt")
-grep -q 'get_toplevel' <<<"$apres" || echec "la boite reduite n'est jamais remontree"
-grep -q '^revenue$' "$TRAVAIL/boite.txt" || echec "la boite reste hors de vue"
-[ "$code" = 0 ] || echec "code de sortie $code"
-! grep -Eiq 'protocol error|wl_display@1\.error' "$TRAVAIL/boite.txt" || echec "erreur de protocole"
-echo "sous weston: boite reduite revenue et repondue"
+# Minimised by Qt's own decoration (the box's window asked) and by a program (the widget asked).
+for facon in decoration widget; do
+    code=0
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client timeout 30 "$PROGRAMME" "$facon" >"$TRAVAIL/boite.txt" 2>&1 || code=$?
+    grep -q '^reduite$' "$TRAVAIL/boite.txt" || echec "$facon: la boite n'a pas ete reduite"
+    grep -Eq 'xdg_toplevel@[0-9]+\.set_minimized\(\)' "$TRAVAIL/boite.txt" || echec "$facon: pas de demande set_minimized"
+    # After the request, a top-level made anew for the box and drawn.
+    apres=$(sed -n '/xdg_toplevel@[0-9]*\.set_minimized()/,$p' "$TRAVAIL/boite.txt")
+    grep -q 'get_toplevel' <<<"$apres" || echec "$facon: la boite reduite n'est jamais remontree"
+    grep -q '^revenue$' "$TRAVAIL/boite.txt" || echec "$facon: la boite reste hors de vue"
+    [ "$code" = 0 ] || echec "$facon: code de sortie $code"
+    ! grep -Eiq 'protocol error|wl_display@1\.error' "$TRAVAIL/boite.txt" || echec "$facon: erreur de protocole"
+    echo "sous weston, reduite ($facon): boite revenue et repondue"
+done
