@@ -27,13 +27,16 @@ namespace {
 
 using Lignes = std::vector<Texte>;
 
+// A row of a table: a content and the entries it gives.
+struct CasContenu {
+    const char* nom;
+    std::string_view contenu;
+    Lignes attendu;
+};
+
 TEST(DecouperLignes, FollowsTheLineRules) {
     using namespace std::string_view_literals;
-    const struct {
-        const char* nom;
-        std::string_view contenu;
-        Lignes attendu;
-    } cas[] = {
+    const CasContenu cas[] = {
         {"empty file", "", {}},
         {"last line without a line end", "A", {"A"}},
         {"CR LF", "A\r\nB", {"A", "B"}},
@@ -277,11 +280,7 @@ TEST_F(FichiersSerie, KeepsWhatTheRulesKeepWhereverTheBytesFall) {
 
 TEST_F(FichiersSerie, ReadsEveryEncodingAndKeepsThePlayableEntries) {
     using namespace std::string_view_literals;
-    const struct {
-        const char* nom;
-        std::string_view contenu;
-        Lignes attendu;
-    } cas[] = {
+    const CasContenu cas[] = {
         {"empty file", "", {}},
         {"blank lines only", "   \r\n\r\n  ", {}},
         {"Windows-1252", "caf\xE9\r\n\r\n\x9Cuf\r\n", {"caf\xE9", "\x9Cuf"}},
