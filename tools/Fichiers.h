@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -95,6 +96,27 @@ inline void EcrisBmp24(const QString& chemin, const QImage& image)
         for (int x = 0; x < image.width(); ++x)
             if ((relue.pixel(x, y) & 0xFFFFFF) != (image.pixel(x, y) & 0xFFFFFF))
                 Echec(QStringLiteral("%1 differs at %2,%3").arg(chemin).arg(x).arg(y));
+}
+
+// The command line of a tool that draws one picture: "<repository root> [preview.png]".
+struct LigneImage {
+    QDir racine;
+    QString apercu;  // empty when no preview is asked for
+};
+
+inline LigneImage LisLigneImage(int argc, char** argv, const char* outil)
+{
+    if (argc < 2 || argc > 3)
+        Echec(QStringLiteral("usage: %1 <repository root> [preview.png]").arg(QLatin1String(outil)));
+    return {QDir(QString::fromLocal8Bit(argv[1])), argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString()};
+}
+
+// The picture as resources/pictures/NOM under the repository root, folder made if missing.
+inline void EcrisImage(const QDir& racine, const QString& nom, const QImage& image)
+{
+    const QString images = racine.filePath(QStringLiteral("resources/pictures"));
+    QDir().mkpath(images);
+    EcrisBmp24(images + QLatin1Char('/') + nom, image);
 }
 
 // Enlarged copy for looking at the art by eye (not committed).

@@ -6,7 +6,6 @@
 
 #include "Fichiers.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -138,9 +137,7 @@ int main(int argc, char** argv)
 {
     outils::SansAffichage();
     QGuiApplication app(argc, argv);
-    if (argc < 2 || argc > 3)
-        outils::Echec(QStringLiteral("usage: fond <repository root> [preview.png]"));
-    const QDir racine(QString::fromLocal8Bit(argv[1]));
+    const outils::LigneImage ligne = outils::LisLigneImage(argc, argv, "fond");
     const QImage tuile = Tuile();
 
     int minimum = 255;
@@ -163,10 +160,8 @@ int main(int argc, char** argv)
         if (std::abs(somme[i] / n - kMoyenneVoulue[i]) > kEcartPermis)
             outils::Echec(QStringLiteral("mean colour is off"));
 
-    const QString images = racine.filePath(QStringLiteral("resources/pictures"));
-    QDir().mkpath(images);
-    outils::EcrisBmp24(images + QStringLiteral("/fond.bmp"), tuile);
-    if (argc == 3) {
+    outils::EcrisImage(ligne.racine, QStringLiteral("fond.bmp"), tuile);
+    if (!ligne.apercu.isEmpty()) {
         // Four tiles side by side, enlarged twice, to judge the pattern.
         QImage motif(kLargeur * 2, kHauteur * 2, QImage::Format_RGB32);
         QPainter p(&motif);
@@ -174,7 +169,7 @@ int main(int argc, char** argv)
             for (int tx = 0; tx < 2; ++tx)
                 p.drawImage(tx * kLargeur, ty * kHauteur, tuile);
         p.end();
-        outils::Apercu(motif, QString::fromLocal8Bit(argv[2]), 2);
+        outils::Apercu(motif, ligne.apercu, 2);
     }
     return 0;
 }

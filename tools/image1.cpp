@@ -7,7 +7,6 @@
 #include "Couleurs.h"
 #include "Fichiers.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QLinearGradient>
@@ -222,18 +221,14 @@ int main(int argc, char** argv)
 {
     outils::SansAffichage();
     QGuiApplication app(argc, argv);
-    if (argc < 2 || argc > 3)
-        outils::Echec(QStringLiteral("usage: image1 <repository root> [preview.png]"));
-    const QDir racine(QString::fromLocal8Bit(argv[1]));
+    const outils::LigneImage ligne = outils::LisLigneImage(argc, argv, "image1");
     const QImage dessin = Dessin();
-    const QString images = racine.filePath(QStringLiteral("resources/pictures"));
-    QDir().mkpath(images);
-    outils::EcrisBmp24(images + QStringLiteral("/image1.bmp"), dessin);
-    if (argc == 3) {
+    outils::EcrisImage(ligne.racine, QStringLiteral("image1.bmp"), dessin);
+    if (!ligne.apercu.isEmpty()) {
         // As the dialog shows it (stretched to 169 x 85), then enlarged four times.
         const QImage montre = dessin.scaled(169, 85, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        outils::Apercu(montre, QString::fromLocal8Bit(argv[2]), 4);
-        outils::Apercu(dessin, QString::fromLocal8Bit(argv[2]).replace(QStringLiteral(".png"), QStringLiteral("-pixels.png")), 6);
+        outils::Apercu(montre, ligne.apercu, 4);
+        outils::Apercu(dessin, QString(ligne.apercu).replace(QStringLiteral(".png"), QStringLiteral("-pixels.png")), 6);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 # be answered. Exit 77 (skipped) when weston is missing or cannot start, outside CI.
 # Usage: boite_reduite.sh PROGRAMME_BOITE
 set -euo pipefail
+source "$(dirname "$0")/processus.sh"
 PROGRAMME=$1
 TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-boite.XXXXXX")
 WESTON_PID=
@@ -18,24 +19,8 @@ echec() {
     grep -E 'set_minimized|get_toplevel|reduite|revenue|hors de vue' "$TRAVAIL/boite.txt" >&2 || true
     exit 1
 }
-sauter() {
-    [ "${CI:-}" = true ] && echec "$*"
-    echo "$*: test saute"
-    exit 77
-}
 
-command -v weston >/dev/null || sauter "weston absent"
-export XDG_RUNTIME_DIR=$TRAVAIL/run
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=pendu-$$
-weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$TRAVAIL/weston.txt" 2>&1 &
-WESTON_PID=$!
-for i in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-    kill -0 "$WESTON_PID" 2>/dev/null || break
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || sauter "weston ne demarre pas ($(tail -n1 "$TRAVAIL/weston.txt"))"
+demarrer_weston
 
 unset DISPLAY
 # Minimised by Qt's own decoration (the box's window asked) and by a program (the widget asked).

@@ -2,6 +2,7 @@
 # the program and a one-word series, and the moves of a player through xdotool.
 # Usage in a script: source commun.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/processus.sh"
 
 PROGRAMME=$1
 OUTIL_ECRAN=$2
@@ -33,8 +34,6 @@ nettoyer() {
     rm -rf "$TRAVAIL"
 }
 trap nettoyer EXIT
-
-vivant() { kill -0 "$1" 2>/dev/null; }
 
 # Xvfb picks a free display itself and writes its number once it accepts clients. Another server
 # starting on the same number at that moment can still take it away: then start again.
@@ -94,17 +93,6 @@ lancer() {
     (cd "$TRAVAIL" && exec "$DOSSIER/jeu-du-pendu") >"$TRAVAIL/sortie-$n.txt" 2>&1 &
     LANCE=$!
     LANCES+=("$LANCE")
-}
-
-# Waits for the end of a program started by lancer; FIN holds its exit code.
-attendre_fin() {
-    local pid=$1 limite=$2 debut=$SECONDS
-    while vivant "$pid"; do
-        [ $((SECONDS - debut)) -lt "$limite" ] || return 1
-        sleep 0.05
-    done
-    FIN=0
-    wait "$pid" || FIN=$?
 }
 
 geometrie() {  # X Y LARGEUR HAUTEUR of a window
@@ -208,17 +196,6 @@ ecran_tuiles() {
 # Names, sizes, modes and checksums of everything in the program's folder.
 empreinte_dossier() {
     (cd "$DOSSIER" && find . -printf '%p %s %m %y\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
-}
-
-# A tool the test needs is missing: a visible skip (77) on a developer's machine, a failure in CI.
-outils_ou_sauter() {
-    local outil
-    for outil in "$@"; do
-        command -v "$outil" >/dev/null && continue
-        [ "${CI:-}" = true ] && echec "$outil absent"
-        echo "$outil absent: test saute"
-        exit 77
-    done
 }
 
 # X Y LARGEUR HAUTEUR of a window's inside, on the screen (xdotool's may be off for a framed window).

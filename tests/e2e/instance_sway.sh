@@ -6,20 +6,11 @@
 # Exit 77 (skipped) when sway or a helper is missing, outside CI; under CI=true that is a failure.
 # Usage: instance_sway.sh PROGRAMME JETON
 set -euo pipefail
+source "$(dirname "$0")/processus.sh"
 PROGRAMME=$1
 JETON=$2
 
-sauter() {
-    if [ "${CI:-}" = true ]; then
-        echo "ECHEC: $*" >&2
-        exit 1
-    fi
-    echo "$*: test saute"
-    exit 77
-}
-for outil in sway swaymsg weston-terminal wtype python3; do
-    command -v "$outil" >/dev/null || sauter "$outil absent"
-done
+outils_ou_sauter sway swaymsg weston-terminal wtype python3
 [ -n "$JETON" ] && [ -x "$JETON" ] || sauter "client d'activation non construit (wayland-client, wayland-protocols)"
 
 TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-sway.XXXXXX")
@@ -41,7 +32,6 @@ echec() {
     done
     exit 1
 }
-vivant() { kill -0 "$1" 2>/dev/null; }
 
 COMME=()
 if [ "$(id -u)" = 0 ]; then
@@ -82,12 +72,8 @@ done
 
 "${SESSION[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$TRAVAIL/sway.conf" >"$TRAVAIL/sway.txt" 2>&1 &
 SWAY_PID=$!
-for i in $(seq 100); do
-    ls "$RUN"/wayland-* "$RUN"/sway-ipc.*.sock >/dev/null 2>&1 && break
-    vivant "$SWAY_PID" || break
-    sleep 0.1
-done
-ls "$RUN"/sway-ipc.*.sock >/dev/null 2>&1 || sauter "sway ne demarre pas ici: $(tail -n3 "$TRAVAIL/sway.txt")"
+attendre_socket "$SWAY_PID" "$RUN/wayland-?" "$RUN/sway-ipc.*.sock" \
+    || sauter "sway ne demarre pas ici: $(tail -n3 "$TRAVAIL/sway.txt")"
 WL=$(basename "$(ls "$RUN"/wayland-? | head -n1)")
 SOCK=$(ls "$RUN"/sway-ipc.*.sock | head -n1)
 
@@ -133,14 +119,8 @@ jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "p
 "${CLIENT[@]}" XDG_ACTIVATION_TOKEN="$jeton" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
 seconde=$!
 PIDS+=("$seconde")
-debut=$SECONDS
-while vivant "$seconde"; do
-    [ $((SECONDS - debut)) -lt 5 ] || echec "la seconde instance tourne encore apres 5 s"
-    sleep 0.1
-done
-code=0
-wait "$seconde" || code=$?
-[ "$code" = 0 ] || echec "la seconde instance sort avec le code $code"
+attendre_fin "$seconde" 5 || echec "la seconde instance tourne encore apres 5 s"
+[ "$FIN" = 0 ] || echec "la seconde instance sort avec le code $FIN"
 vivant "$jeu" || echec "la premiere instance s'est arretee"
 attendre_focus "^$jeu 629 " 5 || echec "le dialogue du jeu n'a pas le focus apres un second demarrage avec un jeton"
 echo "sous sway: un second demarrage avec le jeton du lanceur donne le focus au dialogue du jeu"
@@ -160,10 +140,6 @@ jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "p
 "${CLIENT[@]}" XDG_ACTIVATION_TOKEN="$jeton" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/troisieme.txt" 2>&1 &
 troisieme=$!
 PIDS+=("$troisieme")
-debut=$SECONDS
-while vivant "$troisieme"; do
-    [ $((SECONDS - debut)) -lt 5 ] || echec "la troisieme instance tourne encore apres 5 s"
-    sleep 0.1
-done
+attendre_fin "$troisieme" 5 || echec "la troisieme instance tourne encore apres 5 s"
 attendre_focus "^$jeu [0-9]+ Confirmation$" 5 || echec "la boite ouverte n'a pas le focus apres un second demarrage avec un jeton"
 echo "sous sway: avec une boite ouverte, c'est elle qui recoit le focus"

@@ -16,12 +16,7 @@ preparer_dossier
 
 dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=pendu-gnome >"$TRAVAIL/wm.txt" 2>&1 &
 WM_PID=$!
-for i in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/pendu-gnome" ] && break
-    vivant "$WM_PID" || break
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/pendu-gnome" ] || echec "mutter ne demarre pas: $(tail -n5 "$TRAVAIL/wm.txt")"
+attendre_socket "$WM_PID" "$XDG_RUNTIME_DIR/pendu-gnome" || echec "mutter ne demarre pas: $(tail -n5 "$TRAVAIL/wm.txt")"
 # mutter shows its output as a window of the X server, once it is ready.
 sortie() {
     xwininfo -root -tree | awk '{for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-][0-9]+[+-][0-9]+$/) {

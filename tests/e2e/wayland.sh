@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The game on Wayland (weston, headless): it starts, maps its two windows, the dialog transient for
 # the background so that the compositor can place it over it, a second start ends by itself, and the
-# game ends on request without a protocol error. Exit 77 (skipped) only when weston cannot start.
+# game ends on request without a protocol error. Exit 77 (skipped) when weston is missing or cannot
+# start, outside CI; under CI=true that is a failure.
 # Usage: wayland.sh PROGRAMME
 set -euo pipefail
+source "$(dirname "$0")/processus.sh"
 PROGRAMME=$1
 TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-wayland.XXXXXX")
 WESTON_PID=
@@ -20,20 +22,8 @@ echec() {
     grep -vE '^\[' "$TRAVAIL/jeu.txt" >&2 || true
     exit 1
 }
-vivant() { kill -0 "$1" 2>/dev/null; }
 
-command -v weston >/dev/null || { echo "weston absent: test saute"; exit 77; }
-export XDG_RUNTIME_DIR=$TRAVAIL/run
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=pendu-$$
-weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$TRAVAIL/weston.txt" 2>&1 &
-WESTON_PID=$!
-for i in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-    vivant "$WESTON_PID" || break
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "weston ne demarre pas, test saute: $(tail -n3 "$TRAVAIL/weston.txt")"; exit 77; }
+demarrer_weston
 
 unset DISPLAY
 export QT_QPA_PLATFORM=wayland
@@ -64,23 +54,12 @@ grep -Eq "xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@$premiere\)" "$TRAVAIL/j
 
 "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
 seconde=$!
-debut=$SECONDS
-while vivant "$seconde"; do
-    [ $((SECONDS - debut)) -lt 5 ] || echec "la seconde instance tourne encore apres 5 s"
-    sleep 0.1
-done
-code=0
-wait "$seconde" || code=$?
-[ "$code" = 0 ] || echec "la seconde instance sort avec le code $code"
+attendre_fin "$seconde" 5 || echec "la seconde instance tourne encore apres 5 s"
+[ "$FIN" = 0 ] || echec "la seconde instance sort avec le code $FIN"
 vivant "$JEU_PID" || echec "la premiere instance s'est arretee"
 
 kill -TERM "$JEU_PID"
-debut=$SECONDS
-while vivant "$JEU_PID"; do
-    [ $((SECONDS - debut)) -lt 5 ] || echec "le jeu ne s'arrete pas"
-    sleep 0.1
-done
-wait "$JEU_PID" 2>/dev/null || true
+attendre_fin "$JEU_PID" 5 2>/dev/null || echec "le jeu ne s'arrete pas"
 JEU_PID=
 ! grep -Eiq 'protocol error|wl_display@1\.error|Aborted|Segmentation' "$TRAVAIL/jeu.txt" || echec "erreur de protocole"
 echo "sous weston: deux fenetres montrees, dialogue rattache, seconde instance refusee"

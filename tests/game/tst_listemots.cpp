@@ -18,18 +18,25 @@
 #include "ReferenceSerie.h"
 #include "SerieEnMemoire.h"
 
+#ifndef _WIN32
+#include "DansUnEnfant.h"
+#endif
+
 namespace pendu {
 namespace {
 
 using Lignes = std::vector<Texte>;
 
+// A row of a table: a content and the entries it gives.
+struct CasContenu {
+    const char* nom;
+    std::string_view contenu;
+    Lignes attendu;
+};
+
 TEST(DecouperLignes, FollowsTheLineRules) {
     using namespace std::string_view_literals;
-    const struct {
-        const char* nom;
-        std::string_view contenu;
-        Lignes attendu;
-    } cas[] = {
+    const CasContenu cas[] = {
         {"empty file", "", {}},
         {"last line without a line end", "A", {"A"}},
         {"CR LF", "A\r\nB", {"A", "B"}},
@@ -273,11 +280,7 @@ TEST_F(FichiersSerie, KeepsWhatTheRulesKeepWhereverTheBytesFall) {
 
 TEST_F(FichiersSerie, ReadsEveryEncodingAndKeepsThePlayableEntries) {
     using namespace std::string_view_literals;
-    const struct {
-        const char* nom;
-        std::string_view contenu;
-        Lignes attendu;
-    } cas[] = {
+    const CasContenu cas[] = {
         {"empty file", "", {}},
         {"blank lines only", "   \r\n\r\n  ", {}},
         {"Windows-1252", "caf\xE9\r\n\r\n\x9Cuf\r\n", {"caf\xE9", "\x9Cuf"}},
@@ -395,29 +398,15 @@ TEST_F(FichiersSerie, AFileOfTheLargestSizeIsRead) {
 // What LoadFromFile says of this path when another user asks: the message, or "" when it loads.
 // CI runs as root, who reads every file, so the reader is then the unprivileged user nobody.
 std::optional<std::string> ChargerCommeAutreUtilisateur(const std::filesystem::path& chemin) {
-    int tube[2];
-    if (::pipe(tube) != 0) return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        ::close(tube[0]);
+    const auto fin = enfant::DansUnEnfant([&] {
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
                                  ::setresuid(65534, 65534, 65534) != 0))
             ::_exit(2);
         ListeMots liste;
-        const std::string message = liste.LoadFromFile(chemin).value_or("");
-        const bool ecrit = ::write(tube[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
-        ::_exit(ecrit ? 0 : 3);
-    }
-    ::close(tube[1]);
-    std::string lu;
-    char morceau[256];
-    for (ssize_t n; (n = ::read(tube[0], morceau, sizeof morceau)) > 0;) lu.append(morceau, static_cast<std::size_t>(n));
-    ::close(tube[0]);
-    int statut = 0;
-    ::waitpid(pid, &statut, 0);
-    if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return std::nullopt;
-    return lu;
+        return liste.LoadFromFile(chemin).value_or("");
+    });
+    if (!fin || !WIFEXITED(fin->statut) || WEXITSTATUS(fin->statut) != 0) return std::nullopt;
+    return fin->texte;
 }
 
 TEST_F(FichiersSerie, AFileThatAnotherUserMayNotReadIsReported) {

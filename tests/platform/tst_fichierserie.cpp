@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "DansUnEnfant.h"
 #include "ListeMots.h"
 
 namespace {
@@ -23,25 +24,13 @@ namespace fs = std::filesystem;
 // when it has not returned within `secondes` (a choice that blocks never returns). It runs in a
 // child process, so that a frozen one can be left behind.
 std::string Choisir(const std::function<std::string()>& choix, unsigned secondes = 5) {
-    int tube[2];
-    if (::pipe(tube) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(tube[0]);
+    const auto fin = enfant::DansUnEnfant([&] {
         ::alarm(secondes);
-        const std::string message = choix();
-        const bool ecrit = ::write(tube[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
-        ::_exit(ecrit ? 0 : 3);
-    }
-    ::close(tube[1]);
-    std::string lu;
-    char morceau[256];
-    for (ssize_t n; (n = ::read(tube[0], morceau, sizeof morceau)) > 0;) lu.append(morceau, static_cast<std::size_t>(n));
-    ::close(tube[0]);
-    int statut = 0;
-    ::waitpid(pid, &statut, 0);
-    if (WIFSIGNALED(statut) && WTERMSIG(statut) == SIGALRM) return "froze";
-    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0 ? lu : "child failed";
+        return choix();
+    });
+    if (!fin) return "no child";
+    if (WIFSIGNALED(fin->statut) && WTERMSIG(fin->statut) == SIGALRM) return "froze";
+    return WIFEXITED(fin->statut) && WEXITSTATUS(fin->statut) == 0 ? fin->texte : "child failed";
 }
 
 std::string Charger(const fs::path& chemin) {

@@ -1,0 +1,66 @@
+# Shared by the end-to-end scripts, sourced: tools checked, programs waited for, and the Wayland
+# compositors' start. Functions only: each script keeps its own folder ($TRAVAIL), its failure report
+# (echec) and its clean-up.
+
+vivant() { kill -0 "$1" 2>/dev/null; }
+
+# What the test needs is missing: a visible skip (77) on a developer's machine, a failure in CI.
+sauter() {
+    if [ "${CI:-}" = true ]; then
+        echo "ECHEC: $*" >&2
+        exit 1
+    fi
+    echo "$*: test saute"
+    exit 77
+}
+
+outils_ou_sauter() {
+    local outil
+    for outil in "$@"; do
+        command -v "$outil" >/dev/null || sauter "$outil absent"
+    done
+}
+
+# Waits for the end of program PID, LIMIT seconds at most (1 when it still runs); FIN holds its exit code.
+attendre_fin() {
+    local pid=$1 limite=$2 debut=$SECONDS
+    while vivant "$pid"; do
+        [ $((SECONDS - debut)) -lt "$limite" ] || return 1
+        sleep 0.05
+    done
+    FIN=0
+    wait "$pid" || FIN=$?
+}
+
+# 0 when each PATTERN names a socket; a pattern may hold a glob for a name the compositor picks.
+sockets_ouverts() {
+    local motif chemin
+    for motif in "$@"; do
+        chemin=$(compgen -G "$motif" | head -n1) && [ -S "$chemin" ] || return 1
+    done
+}
+
+# Waits up to 10 s for the sockets of compositor PID: 1 when it ends before they are all there.
+attendre_socket() {  # PID PATTERN...
+    local pid=$1
+    shift
+    for _ in $(seq 100); do
+        sockets_ouverts "$@" && return 0
+        vivant "$pid" || break
+        sleep 0.1
+    done
+    sockets_ouverts "$@"
+}
+
+# weston without a screen, on a socket of its own in a private runtime folder under $TRAVAIL; its pid
+# in WESTON_PID, its output in $TRAVAIL/weston.txt. When it is missing or does not start: sauter.
+demarrer_weston() {
+    outils_ou_sauter weston
+    export XDG_RUNTIME_DIR=$TRAVAIL/run
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    export WAYLAND_DISPLAY=pendu-$$
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$TRAVAIL/weston.txt" 2>&1 &
+    WESTON_PID=$!
+    attendre_socket "$WESTON_PID" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
+        || sauter "weston ne demarre pas ($(tail -n3 "$TRAVAIL/weston.txt"))"
+}
