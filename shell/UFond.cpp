@@ -2,6 +2,7 @@
 
 #include "OnlyOne.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -147,7 +148,20 @@ void TFondForm::changeEvent(QEvent* event)
 
 void TFondForm::DemanderActivation()
 {
+    if (!m_pendForm)
+        return;
     // Out of the event handler: the modal loop must not run inside a show or activation event.
-    if (!m_dialogueMontre && m_pendForm)
+    if (!m_dialogueMontre) {
         QTimer::singleShot(0, this, &TFondForm::FormActivate);
+        return;
+    }
+    // The background took the focus (a click on it, a task bar, a second start): blocked behind the
+    // dialog it would swallow every key, and a Wayland compositor does not know that the dialog is
+    // modal. The window the player can use gets the focus back.
+    QTimer::singleShot(0, this, [this] {
+        if (!isActiveWindow())
+            return;
+        if (QWidget* modale = QApplication::activeModalWidget())
+            modale->activateWindow();
+    });
 }

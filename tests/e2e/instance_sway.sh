@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Called to the front on Wayland, under sway (headless) set to grant activation requests: with
 # another program's window focused, a second start launched with an activation token from the
-# compositor gives the running game's dialog the focus. sway refuses to run as root: from root,
+# compositor gives the running game's dialog the focus; the background focused (a click, a task bar)
+# gives it on to the dialog or the open box. sway refuses to run as root: from root,
 # sway, the game and every helper run as nobody, with a runtime folder of their own.
 # Exit 77 (skipped) when sway or a helper is missing, outside CI; under CI=true that is a failure.
 # Usage: instance_sway.sh PROGRAMME JETON
@@ -103,10 +104,39 @@ attendre_focus() {  # REGEX SECONDS
     done
 }
 
+# The game's background: its window wider than the dialog, focused as a click or a task bar does it.
+focaliser_fond() {
+    local id
+    id=$("${SESSION[@]}" SWAYSOCK="$SOCK" swaymsg -t get_tree | python3 -c '
+import json, sys
+def noeuds(n):
+    yield n
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        yield from noeuds(c)
+for n in noeuds(json.load(sys.stdin)):
+    if n.get("pid") == int(sys.argv[1]) and n["rect"]["width"] > 629:
+        print(n["id"])' "$jeu")
+    [ -n "$id" ] || echec "pas de fenetre de fond"
+    "${SESSION[@]}" SWAYSOCK="$SOCK" swaymsg "[con_id=$id] focus" >/dev/null
+}
+
 "${CLIENT[@]}" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/jeu.txt" 2>&1 &
 jeu=$!
 PIDS+=("$jeu")
 attendre_focus "^$jeu 629 " 20 || echec "le dialogue du jeu n'a pas le focus au demarrage"
+
+# The background focused, blocked behind the dialog, would swallow every key: the dialog takes the
+# focus back. A Wayland client asks to be activated with the seat's last input: the player has typed
+# before (a key pressed once the new virtual keyboard has entered the game's window: a press that
+# comes before is lost, and a lone release is no input).
+for essai in 1 2 3; do
+    "${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -s 300 -k Shift_L
+    sleep 0.3
+    focaliser_fond
+    attendre_focus "^$jeu 629 " 3 2>/dev/null && break
+done
+attendre_focus "^$jeu 629 " 1 || echec "le fond garde le focus, le dialogue ne l'a plus"
+echo "sous sway: le fond focalise rend le focus au dialogue"
 
 "${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre.txt" 2>&1 &
 autre=$!
@@ -132,6 +162,8 @@ for essai in 1 2 3 4 5; do
     attendre_focus "^$jeu [0-9]+ Confirmation$" 2 2>/dev/null && break
 done
 attendre_focus "^$jeu [0-9]+ Confirmation$" 1 || echec "pas de boite Confirmation apres Alt+F"
+focaliser_fond
+attendre_focus "^$jeu [0-9]+ Confirmation$" 5 || echec "le fond garde le focus devant la boite"
 "${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre2.txt" 2>&1 &
 autre=$!
 PIDS+=("$autre")
