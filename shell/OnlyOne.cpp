@@ -3,6 +3,8 @@
 #include "Marqueur.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWindow>
 #include <QCryptographicHash>
 #include <QLocalSocket>
 #include <QThread>
@@ -287,10 +289,20 @@ void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)
         qunsetenv("XDG_ACTIVATION_TOKEN");
     }
     // Without a window manager nothing else restacks: the background, then each modal window above
-    // the one it belongs to, or raising the background would hide the dialog.
-    if (fond)
-        fond->raise();
+    // the one it belongs to, or raising the background would hide the dialog. Only once the game has
+    // the focus: Qt sends the activation of a window it un-minimises when the window is mapped again,
+    // and a window manager turns down a raise that comes before it and marks the window for good.
+    QList<QPointer<QWidget>> pile{fond};
     for (QWidget* fenetre : modales)
-        fenetre->raise();
+        pile.append(fenetre);
+    auto empiler = [pile] {
+        for (const QPointer<QWidget>& fenetre : pile)
+            if (fenetre)
+                fenetre->raise();
+    };
+    if (QGuiApplication::focusWindow() != nullptr)
+        empiler();
+    else
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, empiler, Qt::SingleShotConnection);
     emit broughtToFront();
 }

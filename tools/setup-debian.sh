@@ -38,6 +38,8 @@ test_packages=(
   x11-utils
   openbox
   mutter
+  kwin-x11
+  kwin-style-breeze
   dbus
   weston
   sway

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A second start under a window manager, while another program has the focus: the running game's
 # dialog gets the focus, and neither the dialog nor the background is left "demanding attention"
-# (_NET_WM_STATE_DEMANDS_ATTENTION, which makes task bars flash). Tried under openbox and under
-# mutter, which turns down requests to raise windows from a program in the background.
+# (_NET_WM_STATE_DEMANDS_ATTENTION, which makes task bars flash); then the same with the whole game
+# minimised. Tried under openbox, mutter and KWin, which turn down requests to raise windows from a
+# program in the background.
 # Exit 77 (skipped) when a window manager is missing, outside CI; under CI=true that is a failure.
 # Usage: instance_attention.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 source "$(dirname "$0")/commun.sh"
@@ -24,11 +25,38 @@ attendre_wm() {
 
 etat() { xprop -id "$1" _NET_WM_STATE; }
 
+# The other program gets the focus; a loaded machine may take a while to hand it over: ask again
+# until it has it.
+travailler_ailleurs() {
+    for i in $(seq 20); do
+        xdotool windowactivate --sync "$autre" 2>/dev/null || true
+        sleep 0.3
+        xdotool mousemove --window "$autre" 50 50 click 1
+        [ "$(xdotool getactivewindow)" = "$autre" ] && break
+    done
+    [ "$(xdotool getactivewindow)" = "$autre" ] || echec "$wm: l'autre programme n'a pas le focus"
+}
+
+# A second start: the dialog gets the focus, and no window of the game is left demanding attention.
+second_demarrage() {
+    lancer
+    attendre_fin "$LANCE" 5 || echec "$wm: la seconde instance tourne encore apres 5 s"
+    [ "$FIN" = 0 ] || echec "$wm: la seconde instance sort avec le code $FIN"
+    # The window manager answers in its own time: the state it settles in is what the player sees.
+    sleep 1.5
+    [ "$(xdotool getactivewindow)" = "$dialogue" ] || echec "$wm: le dialogue n'a pas le focus apres un second demarrage"
+    for w in "$fond" "$dialogue"; do
+        ! etat "$w" | grep -q _NET_WM_STATE_DEMANDS_ATTENTION || echec "$wm: la fenetre $w demande l'attention: $(etat "$w")"
+    done
+    echo "$wm: dialogue au premier plan, aucune demande d'attention ($(etat "$fond" | cut -d= -f2) /$(etat "$dialogue" | cut -d= -f2))"
+}
+
 essayer() {
     local wm=$1 premiere dialogue fond autre
     case $wm in
     openbox) openbox --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
     mutter) dbus-run-session -- mutter --x11 --replace --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
+    kwin_x11) dbus-run-session -- kwin_x11 --replace >"$TRAVAIL/wm.txt" 2>&1 & ;;
     esac
     WM_PID=$!
     attendre_wm "$wm"
@@ -46,25 +74,17 @@ essayer() {
         sleep 0.1
     done
     [ -n "$autre" ] || echec "$wm: pas de fenetre xev"
-    # A loaded machine may take a while to hand it over: ask again until it has it.
-    for i in $(seq 20); do
-        xdotool windowactivate --sync "$autre" 2>/dev/null || true
-        sleep 0.3
-        xdotool mousemove --window "$autre" 50 50 click 1
-        [ "$(xdotool getactivewindow)" = "$autre" ] && break
-    done
-    [ "$(xdotool getactivewindow)" = "$autre" ] || echec "$wm: l'autre programme n'a pas le focus"
+    travailler_ailleurs
+    second_demarrage
 
-    lancer
-    attendre_fin "$LANCE" 5 || echec "$wm: la seconde instance tourne encore apres 5 s"
-    [ "$FIN" = 0 ] || echec "$wm: la seconde instance sort avec le code $FIN"
-    # The window manager answers in its own time: the state it settles in is what the player sees.
-    sleep 1.5
-    [ "$(xdotool getactivewindow)" = "$dialogue" ] || echec "$wm: le dialogue n'a pas le focus apres un second demarrage"
-    for w in "$fond" "$dialogue"; do
-        ! etat "$w" | grep -q _NET_WM_STATE_DEMANDS_ATTENTION || echec "$wm: la fenetre $w demande l'attention: $(etat "$w")"
-    done
-    echo "$wm: dialogue au premier plan, aucune demande d'attention ($(etat "$fond" | cut -d= -f2) /$(etat "$dialogue" | cut -d= -f2))"
+    # The whole game minimised (a task bar's button does it to the window the player uses), the player
+    # back in the other program, then a second start.
+    xdotool windowminimize "$dialogue"
+    sleep 1
+    travailler_ailleurs
+    second_demarrage
+    xwininfo -id "$fond" | grep -q 'IsViewable' || echec "$wm: le fond reste reduit apres un second demarrage"
+    echo "$wm: jeu reduit, puis rendu au premier plan"
     kill -9 "$premiere"
     # dbus-run-session ends its bus once mutter, its child, has ended; ended itself, it leaves the bus behind.
     enfant=$(pgrep -P "$WM_PID" || true)
@@ -77,7 +97,7 @@ essayer() {
     sleep 0.3
 }
 
-for wm in openbox mutter; do
+for wm in openbox mutter kwin_x11; do
     if command -v "$wm" >/dev/null; then
         essayer "$wm"
     else
