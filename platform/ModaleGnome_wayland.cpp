@@ -105,8 +105,10 @@ void ModaleGnome::Suivre(QWindow* fenetre)
     if (fenetre == nullptr || fenetre == m_suivie || !Offerte())
         return;
     Oublier();
-    if (m_suivie)
+    if (m_suivie) {
         m_suivie->removeEventFilter(this);
+        disconnect(m_suivie, nullptr, this, nullptr);
+    }
     m_suivie = fenetre;
     fenetre->installEventFilter(this);
     // Hidden, Qt lets go of the surface; the next show brings a new one.
