@@ -14,14 +14,6 @@ demarrer_openbox
 preparer_dossier
 printf '\r\n' >"$DOSSIER/Vide.pdu"  # sorts after Essai.pdu; holds no word
 
-attendre() {  # CONDITION DESCRIPTION
-    local debut=$SECONDS
-    until eval "$1"; do
-        [ $((SECONDS - debut)) -lt 10 ] || echec "$(eval echo "\"$2\"")"
-        sleep 0.1
-    done
-}
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 fenetre_titree() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 # The frame openbox draws around a window: X Y LARGEUR and the title bar's height.
 cadre() {

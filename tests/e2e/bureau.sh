@@ -13,14 +13,6 @@ printf '\r\n' >"$DOSSIER/Vide.pdu"  # sorts after Essai.pdu; holds no word
 
 propriete() { xprop -id "$1" "$2" 2>/dev/null; }
 titre() { propriete "$1" _NET_WM_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'; }
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-attendre() {  # CONDITION DESCRIPTION: until the condition (evaluated afresh each time) holds, 10 s at most
-    local debut=$SECONDS
-    until eval "$1"; do
-        [ $((SECONDS - debut)) -lt 10 ] || echec "$(eval echo "\"$2\"")"
-        sleep 0.1
-    done
-}
 boites() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 # The one box of that title: exact title on the desktop, and neither minimise nor maximise asked for.
 verifier_boite() {

@@ -118,6 +118,19 @@ fenetre_fond() {
     return 1
 }
 
+# Until CONDITION (evaluated afresh each time) holds, 10 s at most; else fails with DESCRIPTION
+# (evaluated then, so that it can show the state it found).
+attendre() {  # CONDITION DESCRIPTION
+    local debut=$SECONDS
+    until eval "$1"; do
+        [ $((SECONDS - debut)) -lt 10 ] || echec "$(eval echo "\"$2\"")"
+        sleep 0.1
+    done
+}
+
+# Whether window ID is the active one.
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
 attendre_dialogue() {
     local pid=$1 limite=${2:-20} debut=$SECONDS
     until DIALOGUE=$(fenetre_dialogue "$pid"); do

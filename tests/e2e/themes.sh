@@ -20,14 +20,6 @@ demarrer_xvfb
 demarrer_openbox
 preparer_dossier
 
-attendre() {  # CONDITION DESCRIPTION
-    local debut=$SECONDS
-    until eval "$1"; do
-        [ $((SECONDS - debut)) -lt 10 ] || echec "$(eval echo "\"$2\"")"
-        sleep 0.1
-    done
-}
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # Saves the screen of the moment under NOM.
 photo() {
