@@ -80,6 +80,11 @@ SOCK=$(ls "$RUN"/sway-ipc.*.sock | head -n1)
 
 CLIENT=("${SESSION[@]}" WAYLAND_DISPLAY="$WL" QT_QPA_PLATFORM=wayland)
 
+# A keyboard plugged in for the whole session, as a player's is. Without it, the seat has a keyboard
+# only while a wtype runs: a game busy for that moment never gets its wl_keyboard, and the keys are lost.
+"${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -s 600000 &
+PIDS+=("$!")
+
 # The focused window as "PID WIDTH NAME".
 focus() {
     "${SESSION[@]}" SWAYSOCK="$SOCK" swaymsg -t get_tree | python3 -c '
@@ -126,16 +131,10 @@ PIDS+=("$jeu")
 attendre_focus "^$jeu 629 " 20 || echec "le dialogue du jeu n'a pas le focus au demarrage"
 
 # The background focused, blocked behind the dialog, would swallow every key: the dialog takes the
-# focus back. A Wayland client asks to be activated with the seat's last input: the player has typed
-# before (a key pressed once the new virtual keyboard has entered the game's window: a press that
-# comes before is lost, and a lone release is no input).
-for essai in 1 2 3; do
-    "${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -s 300 -k Shift_L
-    sleep 0.3
-    focaliser_fond
-    attendre_focus "^$jeu 629 " 3 2>/dev/null && break
-done
-attendre_focus "^$jeu 629 " 1 || echec "le fond garde le focus, le dialogue ne l'a plus"
+# focus back. A Wayland client asks to be activated with the seat's last input: the player has typed.
+"${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -k Shift_L
+focaliser_fond
+attendre_focus "^$jeu 629 " 5 || echec "le fond garde le focus, le dialogue ne l'a plus"
 echo "sous sway: le fond focalise rend le focus au dialogue"
 
 "${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre.txt" 2>&1 &
@@ -156,12 +155,8 @@ attendre_focus "^$jeu 629 " 5 || echec "le dialogue du jeu n'a pas le focus apre
 echo "sous sway: un second demarrage avec le jeton du lanceur donne le focus au dialogue du jeu"
 
 # The same with a message box open over the dialog: the box is what the player can use.
-# A key typed through a new virtual keyboard can arrive before the game has its key map: type again.
-for essai in 1 2 3 4 5; do
-    "${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -M alt f -m alt
-    attendre_focus "^$jeu [0-9]+ Confirmation$" 2 2>/dev/null && break
-done
-attendre_focus "^$jeu [0-9]+ Confirmation$" 1 || echec "pas de boite Confirmation apres Alt+F"
+"${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -M alt f -m alt
+attendre_focus "^$jeu [0-9]+ Confirmation$" 10 || echec "pas de boite Confirmation apres Alt+F"
 focaliser_fond
 attendre_focus "^$jeu [0-9]+ Confirmation$" 5 || echec "le fond garde le focus devant la boite"
 "${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre2.txt" 2>&1 &
