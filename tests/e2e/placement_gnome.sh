@@ -46,6 +46,17 @@ dialogue() {
     dx=$((dx - sx))
     dy=$((dy - sy - kBarre - 313))
 }
+# The box over the screen pictured in AVANT: "X Y WIDTH HEIGHT" of what changed since, when it is
+# wider than any button (a pressed button changes too). Waits for it to come up (present) or go (absent).
+boite() {  # AVANT present|absent
+    local debut=$SECONDS r
+    while :; do
+        photo apres
+        r=$("$PIXELS" changement "$1" "$TRAVAIL/apres.png") && read -r _ _ l _ <<<"$r" && [ "$l" -ge 200 ] || r=
+        if [ "$2" = present ]; then [ -n "$r" ] && { echo "$r"; return 0; }; else [ -z "$r" ] && return 0; fi
+        [ $((SECONDS - debut)) -lt 10 ] || return 1
+    done
+}
 # Within TOLERANCE pixels.
 proche() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
 
@@ -75,8 +86,7 @@ echo "dialogue deplace en $dx,$dy"
 xdotool mousemove $((sx + dx + 569)) $((sy + dy + kBarre + 268))
 photo avant
 xdotool click 1
-photo apres
-read -r bx by bl bh < <("$PIXELS" changement "$TRAVAIL/avant.png" "$TRAVAIL/apres.png") || echec "pas de boite a l'ecran"
+read -r bx by bl bh < <(boite "$TRAVAIL/avant.png" present) || echec "pas de boite a l'ecran"
 bx=$((bx - sx)); by=$((by - sy))
 echo "boite ${bl}x$bh en $bx,$by"
 proche $((bx + bl / 2)) $((dx + kLargeur / 2)) 2 || echec "boite pas centree sur le dialogue: x = $bx"
@@ -84,9 +94,9 @@ proche $((bx + bl / 2)) $((dx + kLargeur / 2)) 2 || echec "boite pas centree sur
 
 # « Non », then « Fermer » and « Oui »: the game ends.
 xdotool key Escape
-sleep 0.5
+boite "$TRAVAIL/avant.png" absent || echec "la boite reste apres Echap"
 xdotool click 1
-sleep 0.8
+boite "$TRAVAIL/avant.png" present >/dev/null || echec "pas de boite au second clic sur Fermer"
 xdotool key Return
 attendre_fin "$jeu" 10 || echec "le jeu ne se termine pas"
 [ "$FIN" = 0 ] || echec "le jeu sort avec le code $FIN"
