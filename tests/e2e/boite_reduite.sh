@@ -6,14 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/processus.sh"
 PROGRAMME=$1
-TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-boite.XXXXXX")
-WESTON_PID=
-nettoyer() {
-    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
+preparer_travail boite
 echec() {
     echo "ECHEC: $*" >&2
     grep -E 'set_minimized|get_toplevel|reduite|revenue|hors de vue' "$TRAVAIL/boite.txt" >&2 || true

@@ -25,17 +25,25 @@ cadre() {
     echo $((x - eg)) $((y - eh)) $((l + eg + ed)) "$eh"
 }
 
+# The window titled TITLE, once it is active: its id in W, its frame in CADRE (x y width height), the
+# screen pictured in $TRAVAIL/KIND-TITLE.png. KIND names it in failures.
+photographier_active() {  # KIND TITLE
+    local genre=$1 titre=$2
+    attendre '[ -n "$(fenetre_titree "$titre")" ]' 'pas de $genre \"$titre\"'
+    W=$(fenetre_titree "$titre")
+    attendre 'active "$W"' '$genre \"$titre\" jamais active'
+    sleep 0.3
+    read -r -a CADRE < <(cadre "$W")
+    ecran_png "$TRAVAIL/$genre-$titre.png"
+}
+
 # The reference title: a plain X window wide enough for any title, active as the box will be.
 reference() {
-    local titre=$1 w pid
+    local titre=$1 pid rx ry rl rh
     xmessage -title "$titre" -geometry 700x60+10+10 "reference" &
     pid=$!
-    attendre '[ -n "$(fenetre_titree "$titre")" ]' 'pas de fenetre de reference \"$titre\"'
-    w=$(fenetre_titree "$titre")
-    attendre 'active "$w"' 'reference \"$titre\" jamais active'
-    sleep 0.3
-    read -r rx ry rl rh < <(cadre "$w")
-    ecran_png "$TRAVAIL/reference-$titre.png"
+    photographier_active reference "$titre"
+    read -r rx ry rl rh <<<"${CADRE[*]}"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     attendre '[ -z "$(fenetre_titree "$titre")" ]' 'la reference \"$titre\" reste'
@@ -45,17 +53,13 @@ reference() {
 
 # The box of that title, active: its title bar holds the reference's text whole.
 verifier_titre() {
-    local titre=$1 w bx by bl bh
-    attendre '[ -n "$(fenetre_titree "$titre")" ]' 'pas de boite \"$titre\"'
-    w=$(fenetre_titree "$titre")
-    attendre 'active "$w"' 'boite \"$titre\" jamais active'
-    sleep 0.3
-    read -r bx by bl bh < <(cadre "$w")
-    ecran_png "$TRAVAIL/boite-$titre.png"
+    local titre=$1 bx by bl bh
+    photographier_active boite "$titre"
+    read -r bx by bl bh <<<"${CADRE[*]}"
     resultat=$("$PIXELS" titre "${REFERENCE[@]}" "$TRAVAIL/boite-$titre.png" "$bx" $((by + 1)) "$bl" $((bh - 1))) \
         || echec "boite \"$titre\" de $bl px: titre coupe ($resultat)"
     echo "$titre: cadre de $bl px, $resultat"
-    BOITE=$w
+    BOITE=$W
 }
 repondre_boite() {
     xdotool windowfocus --sync "$BOITE"

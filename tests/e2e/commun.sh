@@ -7,11 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/processus.sh"
 PROGRAMME=$1
 OUTIL_ECRAN=$2
 SOURCES=$3
-TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-e2e.XXXXXX")
+preparer_travail e2e
 DOSSIER=$TRAVAIL/jeu
-XVFB_PID=
-WM_PID=
-LANCES=()
 
 echec() {
     [ -n "${PENDU_E2E_ECHEC_PNG:-}" ] && ecran_png "$PENDU_E2E_ECHEC_PNG" 2>/dev/null
@@ -22,18 +19,6 @@ echec() {
     done
     exit 1
 }
-
-nettoyer() {
-    local pid
-    for pid in "${LANCES[@]}"; do
-        kill -9 "$pid" 2>/dev/null || true
-    done
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
 
 # Xvfb picks a free display itself and writes its number once it accepts clients. Another server
 # starting on the same number at that moment can still take it away: then start again.

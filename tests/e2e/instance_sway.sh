@@ -14,18 +14,8 @@ JETON=$2
 outils_ou_sauter sway swaymsg weston-terminal wtype python3
 [ -n "$JETON" ] && [ -x "$JETON" ] || sauter "client d'activation non construit (wayland-client, wayland-protocols)"
 
-TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-sway.XXXXXX")
+preparer_travail sway
 chmod 755 "$TRAVAIL"
-PIDS=()
-SWAY_PID=
-nettoyer() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-    [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
 echec() {
     echo "ECHEC: $*" >&2
     for f in "$TRAVAIL"/*.txt; do
@@ -83,7 +73,7 @@ CLIENT=("${SESSION[@]}" WAYLAND_DISPLAY="$WL" QT_QPA_PLATFORM=wayland)
 # A keyboard plugged in for the whole session, as a player's is. Without it, the seat has a keyboard
 # only while a wtype runs: a game busy for that moment never gets its wl_keyboard, and the keys are lost.
 "${SESSION[@]}" WAYLAND_DISPLAY="$WL" wtype -s 600000 &
-PIDS+=("$!")
+LANCES+=("$!")
 
 # The focused window as "PID WIDTH NAME".
 focus() {
@@ -127,7 +117,7 @@ for n in noeuds(json.load(sys.stdin)):
 
 "${CLIENT[@]}" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/jeu.txt" 2>&1 &
 jeu=$!
-PIDS+=("$jeu")
+LANCES+=("$jeu")
 attendre_focus "^$jeu 629 " 20 || echec "le dialogue du jeu n'a pas le focus au demarrage"
 
 # The background focused, blocked behind the dialog, would swallow every key: the dialog takes the
@@ -139,7 +129,7 @@ echo "sous sway: le fond focalise rend le focus au dialogue"
 
 "${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre.txt" 2>&1 &
 autre=$!
-PIDS+=("$autre")
+LANCES+=("$autre")
 attendre_focus "^$autre " 10 || echec "l'autre programme n'a pas le focus"
 
 jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "pas de jeton d'activation de sway"
@@ -147,7 +137,7 @@ jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "p
 
 "${CLIENT[@]}" XDG_ACTIVATION_TOKEN="$jeton" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
 seconde=$!
-PIDS+=("$seconde")
+LANCES+=("$seconde")
 attendre_fin "$seconde" 5 || echec "la seconde instance tourne encore apres 5 s"
 [ "$FIN" = 0 ] || echec "la seconde instance sort avec le code $FIN"
 vivant "$jeu" || echec "la premiere instance s'est arretee"
@@ -161,12 +151,12 @@ focaliser_fond
 attendre_focus "^$jeu [0-9]+ Confirmation$" 5 || echec "le fond garde le focus devant la boite"
 "${CLIENT[@]}" weston-terminal >"$TRAVAIL/autre2.txt" 2>&1 &
 autre=$!
-PIDS+=("$autre")
+LANCES+=("$autre")
 attendre_focus "^$autre " 10 || echec "l'autre programme n'a pas le focus devant la boite"
 jeton=$("${CLIENT[@]}" "$TRAVAIL/jeu/jeton" fr.brindavel.JeuDuPendu) || echec "pas de second jeton d'activation"
 "${CLIENT[@]}" XDG_ACTIVATION_TOKEN="$jeton" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/troisieme.txt" 2>&1 &
 troisieme=$!
-PIDS+=("$troisieme")
+LANCES+=("$troisieme")
 attendre_fin "$troisieme" 5 || echec "la troisieme instance tourne encore apres 5 s"
 attendre_focus "^$jeu [0-9]+ Confirmation$" 5 || echec "la boite ouverte n'a pas le focus apres un second demarrage avec un jeton"
 echo "sous sway: avec une boite ouverte, c'est elle qui recoit le focus"

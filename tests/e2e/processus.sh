@@ -1,8 +1,29 @@
-# Shared by the end-to-end scripts, sourced: tools checked, programs waited for, and the Wayland
-# compositors' start. Functions only: each script keeps its own folder ($TRAVAIL), its failure report
-# (echec) and its clean-up.
+# Shared by the end-to-end scripts, sourced: the test's folder and its clean-up, tools checked,
+# programs waited for, and the Wayland compositors' start. Each script keeps its own failure report
+# (echec).
 
 vivant() { kill -0 "$1" 2>/dev/null; }
+
+# The test's own folder, TRAVAIL, removed at exit once every program the test started is gone: those
+# in LANCES killed (a program under test may hang), then the servers it runs on asked to end, the
+# display last. A script with more to stop sets its own trap and calls nettoyer from it.
+preparer_travail() {  # NAME
+    TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-$1.XXXXXX")
+    LANCES=()
+    WM_PID= SWAY_PID= WESTON_PID= XVFB_PID=
+    trap nettoyer EXIT
+}
+nettoyer() {
+    local pid
+    for pid in "${LANCES[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    for pid in "$WM_PID" "$SWAY_PID" "$WESTON_PID" "$XVFB_PID"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$TRAVAIL"
+}
 
 # What the test needs is missing: a visible skip (77) on a developer's machine, a failure in CI.
 sauter() {

@@ -7,16 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/processus.sh"
 PROGRAMME=$1
-TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-wayland.XXXXXX")
-WESTON_PID=
-JEU_PID=
-nettoyer() {
-    [ -n "$JEU_PID" ] && kill -9 "$JEU_PID" 2>/dev/null || true
-    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$TRAVAIL"
-}
-trap nettoyer EXIT
+preparer_travail wayland
 echec() {
     echo "ECHEC: $*" >&2
     grep -vE '^\[' "$TRAVAIL/jeu.txt" >&2 || true
@@ -33,6 +24,7 @@ printf 'CHAT\r\n' >"$TRAVAIL/jeu/Essai.pdu"
 # The protocol log shows what the compositor is asked and what it answers.
 WAYLAND_DEBUG=client "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/jeu.txt" 2>&1 &
 JEU_PID=$!
+LANCES+=("$JEU_PID")
 
 # Two top-level windows, each configured by the compositor and drawn (a buffer attached).
 montrees() {
@@ -60,6 +52,5 @@ vivant "$JEU_PID" || echec "la premiere instance s'est arretee"
 
 kill -TERM "$JEU_PID"
 attendre_fin "$JEU_PID" 5 2>/dev/null || echec "le jeu ne s'arrete pas"
-JEU_PID=
 ! grep -Eiq 'protocol error|wl_display@1\.error|Aborted|Segmentation' "$TRAVAIL/jeu.txt" || echec "erreur de protocole"
 echo "sous weston: deux fenetres montrees, dialogue rattache, seconde instance refusee"
