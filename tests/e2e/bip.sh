@@ -5,45 +5,17 @@
 # Usage: bip.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES ECOUTE
 source "$(dirname "$0")/commun.sh"
 ECOUTE=$4
-SON=$TRAVAIL/son
-PULSE_PID=
-PAREC_PID=
-SILENCE_PID=
-
-arreter_son() {
-    [ -n "$PAREC_PID" ] && kill "$PAREC_PID" 2>/dev/null
-    [ -n "$SILENCE_PID" ] && kill "$SILENCE_PID" 2>/dev/null
-    if [ -n "$PULSE_PID" ]; then
-        kill -CONT "$PULSE_PID" 2>/dev/null
-        kill "$PULSE_PID" 2>/dev/null
-    fi
-    return 0
-}
-trap 'arreter_son; nettoyer' EXIT
 
 # The clients' cookie and settings stay in the work folder.
 export HOME=$TRAVAIL/maison
 mkdir -p "$HOME"
 
-demarrer_son() {
-    mkdir -m 0700 "$SON"
-    # As root the server warns and runs; its socket lies in a folder only we can enter.
-    XDG_RUNTIME_DIR=$SON pulseaudio -n --exit-idle-time=-1 --daemonize=no --system=no \
-        --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix auth-anonymous=1" \
-        >"$TRAVAIL/sortie-pulseaudio.txt" 2>&1 &
-    PULSE_PID=$!
-    export PULSE_SERVER=unix:$SON/pulse/native
-    local i
-    for i in $(seq 100); do
-        pactl info >/dev/null 2>&1 && break
-        vivant "$PULSE_PID" || echec "le serveur de son ne demarre pas"
-        sleep 0.1
-    done
-    pactl info >/dev/null 2>&1 || echec "le serveur de son ne repond pas"
-    # An idle output records nothing, and a null output left to itself renders seconds ahead: silence
-    # played with a short latency keeps it running in step with the clock.
+# An idle output records nothing, and a null output left to itself renders seconds ahead: silence
+# played with a short latency keeps it running in step with the clock.
+jouer_silence() {
     pacat -d nul --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 </dev/zero &
     SILENCE_PID=$!
+    ARRETER+=("$SILENCE_PID")
 }
 
 # Records the null output's monitor into $1 while the moves of $2 are made.
@@ -51,12 +23,12 @@ ecouter() {
     local fichier=$1 moves=$2
     parec -d nul.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 >"$fichier" &
     PAREC_PID=$!
+    ARRETER+=("$PAREC_PID")
     sleep 0.5
     "$moves"
     sleep 1.5
     kill "$PAREC_PID"
     wait "$PAREC_PID" 2>/dev/null || true
-    PAREC_PID=
     [ -s "$fichier" ] || echec "rien d'enregistre dans $fichier"
     vivant "$SILENCE_PID" || echec "le silence joue ne tourne plus"
     "$ECOUTE" "$fichier" | tee "$fichier.txt"
@@ -79,6 +51,7 @@ lettre_deja_essayee() {
 
 demarrer_xvfb
 demarrer_son
+jouer_silence
 preparer_dossier
 
 lancer

@@ -113,6 +113,25 @@ attendre() {  # CONDITION DESCRIPTION
     done
 }
 
+# A sound server with a null output named "nul", its socket in a folder only we can enter (as root it
+# warns and runs): its pid in PULSE_PID, PULSE_SERVER exported for its clients.
+demarrer_son() {
+    local son=$TRAVAIL/son
+    mkdir -m 0700 "$son"
+    XDG_RUNTIME_DIR=$son pulseaudio -n --exit-idle-time=-1 --daemonize=no --system=no \
+        --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix auth-anonymous=1" \
+        >"$TRAVAIL/sortie-pulseaudio.txt" 2>&1 &
+    PULSE_PID=$!
+    ARRETER+=("$PULSE_PID")
+    export PULSE_SERVER=unix:$son/pulse/native
+    for _ in $(seq 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        vivant "$PULSE_PID" || break
+        sleep 0.1
+    done
+    echec "le serveur de son ne demarre pas"
+}
+
 # Whether window ID is the active one.
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 

@@ -9,6 +9,7 @@
 source "$(dirname "$0")/commun.sh"
 
 demarrer_xvfb
+demarrer_bus
 preparer_dossier
 manquants=()
 
@@ -55,8 +56,8 @@ essayer() {
     local wm=$1 premiere dialogue fond autre
     case $wm in
     openbox) openbox --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
-    mutter) dbus-run-session -- mutter --x11 --replace --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
-    kwin_x11) dbus-run-session -- kwin_x11 --replace >"$TRAVAIL/wm.txt" 2>&1 & ;;
+    mutter) mutter --x11 --replace --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
+    kwin_x11) kwin_x11 --replace >"$TRAVAIL/wm.txt" 2>&1 & ;;
     esac
     WM_PID=$!
     attendre_wm "$wm"
@@ -86,9 +87,7 @@ essayer() {
     xwininfo -id "$fond" | grep -q 'IsViewable' || echec "$wm: le fond reste reduit apres un second demarrage"
     echo "$wm: jeu reduit, puis rendu au premier plan"
     kill -9 "$premiere"
-    # dbus-run-session ends its bus once mutter, its child, has ended; ended itself, it leaves the bus behind.
-    enfant=$(pgrep -P "$WM_PID" || true)
-    kill ${enfant:-$WM_PID}
+    kill "$WM_PID"
     wait "$WM_PID" 2>/dev/null || true
     WM_PID=
     # What a window manager leaves on the root window would pass for the next one being ready.

@@ -12,9 +12,7 @@ demarrer_xvfb
 preparer_dossier
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$TRAVAIL/sortie-bus.txt" 2>&1 &
-BUS=$!
-arreter_bus() { kill "$BUS" 2>/dev/null || true; nettoyer; }
-trap arreter_bus EXIT
+ARRETER+=("$!")
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 lancer

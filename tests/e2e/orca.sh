@@ -16,43 +16,14 @@ if [ -z "${PENDU_BUS_PRIVE:-}" ]; then
     PENDU_BUS_PRIVE=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/commun.sh"
-
-PAROLE_PID=
-PULSE_PID=
-ORCA_PID=
-BUS_PID=
-arreter_orca() {
-    # Orca ignores SIGTERM.
-    [ -n "$ORCA_PID" ] && kill -9 "$ORCA_PID" 2>/dev/null
-    [ -n "$PAROLE_PID" ] && kill "$PAROLE_PID" 2>/dev/null
-    [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null
-    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
-    nettoyer
-}
-trap arreter_orca EXIT
+# Orca runs once per user, whatever the session: the one of the user's own desktop would turn ours away.
+pgrep -u "$(id -u)" -x orca >/dev/null && sauter "Orca tourne deja pour cet utilisateur"
 
 # Orca's settings, caches and speech-dispatcher's socket stay in the work folder.
 export HOME=$TRAVAIL/maison XDG_CONFIG_HOME=$TRAVAIL/maison/.config XDG_DATA_HOME=$TRAVAIL/maison/.local/share
 export XDG_CACHE_HOME=$TRAVAIL/maison/.cache
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 JOURNAL=$TRAVAIL/parole/speech-dispatcher.log
-
-# Speech output needs a sound server: one with a null output, its socket in a folder only we can enter.
-demarrer_son() {
-    local son=$TRAVAIL/son i
-    mkdir -m 0700 "$son"
-    XDG_RUNTIME_DIR=$son pulseaudio -n --exit-idle-time=-1 --daemonize=no --system=no \
-        --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix auth-anonymous=1" \
-        >"$TRAVAIL/sortie-pulseaudio.txt" 2>&1 &
-    PULSE_PID=$!
-    export PULSE_SERVER=unix:$son/pulse/native
-    for i in $(seq 100); do
-        pactl info >/dev/null 2>&1 && return 0
-        vivant "$PULSE_PID" || break
-        sleep 0.1
-    done
-    echec "le serveur de son ne demarre pas"
-}
 
 demarrer_parole() {
     local conf=$TRAVAIL/parole-conf i
@@ -65,6 +36,7 @@ DefaultModule dummy
 FIN
     speech-dispatcher -s -t 0 -l 5 -L "$TRAVAIL/parole" -C "$conf" >"$TRAVAIL/parole.txt" 2>&1 &
     PAROLE_PID=$!
+    ARRETER+=("$PAROLE_PID")
     for i in $(seq 100); do
         [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && return 0
         vivant "$PAROLE_PID" || break
@@ -77,7 +49,7 @@ FIN
 demarrer_orca() {
     mkdir -p "$TRAVAIL/orca"
     orca -u "$TRAVAIL/orca" ${PENDU_ORCA_DEBUG:+--debug-file="$PENDU_ORCA_DEBUG"} >"$TRAVAIL/orca.txt" 2>&1 &
-    ORCA_PID=$!
+    LANCES+=("$!")
     attendre_dit "." 30 || echec "Orca ne dit rien au demarrage"
 }
 
@@ -155,10 +127,10 @@ demarrer_xvfb
 demarrer_openbox
 preparer_dossier
 printf 'CHAT\r\nPINGOUIN\r\n' >"$DOSSIER/Essai.pdu"
-demarrer_son
+demarrer_son  # speech output needs a sound server
 demarrer_parole
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$TRAVAIL/sortie-bus.txt" 2>&1 &
-BUS_PID=$!
+ARRETER+=("$!")
 demarrer_orca
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # While a screen reader listens to keys, Qt 6.4's AT-SPI bridge leaks the key events it forwarded to

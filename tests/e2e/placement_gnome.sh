@@ -10,11 +10,12 @@ kLargeur=629   # the dialog, caption included
 kHauteur=378
 kBarre=22
 
-outils_ou_sauter mutter dbus-run-session xwininfo
+outils_ou_sauter mutter dbus-daemon xwininfo
 demarrer_xvfb
 preparer_dossier
 
-dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=pendu-gnome >"$TRAVAIL/wm.txt" 2>&1 &
+demarrer_bus
+mutter --nested --wayland --no-x11 --wayland-display=pendu-gnome >"$TRAVAIL/wm.txt" 2>&1 &
 WM_PID=$!
 attendre_socket "$WM_PID" "$XDG_RUNTIME_DIR/pendu-gnome" || echec "mutter ne demarre pas: $(tail -n5 "$TRAVAIL/wm.txt")"
 # mutter shows its output as a window of the X server, once it is ready.

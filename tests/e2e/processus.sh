@@ -4,12 +4,15 @@
 
 vivant() { kill -0 "$1" 2>/dev/null; }
 
-# The test's own folder, TRAVAIL, removed at exit once every program the test started is gone: those
-# in LANCES killed (a program under test may hang), then the servers it runs on asked to end, the
-# display last. A script with more to stop sets its own trap and calls nettoyer from it.
+# The test's own folder, TRAVAIL, removed at exit once every program the test started is gone (one
+# left behind would hold the test's output open, and the run would hang): those in LANCES killed (a
+# program under test may hang, Orca ignores SIGTERM), then the helpers in ARRETER and the servers the
+# test runs on asked to end, woken first (a test may freeze one), the display last. Any of them may
+# have ended already. A script with more to undo sets its own trap and calls nettoyer from it.
 preparer_travail() {  # NAME
     TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-$1.XXXXXX")
     LANCES=()
+    ARRETER=()
     WM_PID= SWAY_PID= WESTON_PID= XVFB_PID=
     trap nettoyer EXIT
 }
@@ -18,11 +21,23 @@ nettoyer() {
     for pid in "${LANCES[@]}"; do
         kill -9 "$pid" 2>/dev/null || true
     done
-    for pid in "$WM_PID" "$SWAY_PID" "$WESTON_PID" "$XVFB_PID"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    for pid in "${ARRETER[@]}" "$WM_PID" "$SWAY_PID" "$WESTON_PID" "$XVFB_PID"; do
+        [ -n "$pid" ] || continue
+        kill -CONT "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     rm -rf "$TRAVAIL"
+}
+
+# A session bus of the test's own, for a desktop program that wants one (mutter, KWin), stopped at exit:
+# its address in DBUS_SESSION_BUS_ADDRESS. (dbus-run-session, stopped itself, would leave its bus behind.)
+demarrer_bus() {
+    local sortie
+    sortie=$(dbus-daemon --session --fork --address="unix:tmpdir=$TRAVAIL" --print-address=1 --print-pid=1) \
+        || sauter "dbus-daemon ne demarre pas"
+    export DBUS_SESSION_BUS_ADDRESS=${sortie%%$'\n'*}
+    ARRETER+=("${sortie##*$'\n'}")
 }
 
 # What the test needs is missing: a visible skip (77) on a developer's machine, a failure in CI.
