@@ -17,6 +17,8 @@ public:
     }
 
     int Ligne() const { return isValid() ? m_index.row() : -1; }
+    // The list's interface goes while the list is destroyed, before the list's guard clears.
+    void Detacher() { m_liste = nullptr; }
 
     bool isValid() const override { return m_liste != nullptr && m_index.isValid(); }
     QObject* object() const override { return nullptr; }
@@ -92,9 +94,13 @@ TFileListBoxAccessible::TFileListBoxAccessible(TFileListBox* liste)
 
 TFileListBoxAccessible::~TFileListBoxAccessible()
 {
-    for (const QAccessible::Id id : std::as_const(m_entrees))
-        if (id != 0)
-            QAccessible::deleteAccessibleInterface(id);
+    for (const QAccessible::Id id : std::as_const(m_entrees)) {
+        if (id == 0)
+            continue;
+        if (auto* entree = static_cast<EntreeAccessible*>(QAccessible::accessibleInterface(id)))
+            entree->Detacher();
+        QAccessible::deleteAccessibleInterface(id);
+    }
 }
 
 TFileListBox* TFileListBoxAccessible::Liste() const

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -72,6 +74,7 @@ private slots:
     void entreesPourLesLecteursDEcran();
     void entreesCacheesAvecLaListe();
     void choixParUnLecteurDEcran();
+    void entreesLacheesAvecLaListe();
     void dossierDuJoueurAjouteSesFichiers();
     void fichierDuJoueurRemplaceCeluiDuProgramme_data();
     void fichierDuJoueurRemplaceCeluiDuProgramme();
@@ -293,6 +296,45 @@ void TestFileListBox::choixParUnLecteurDEcran()
     liste.setEnabled(false);
     e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(choix.count(), 2);
+}
+
+// Qt's accessibility cache describes each interface it drops once its debug log is on (a player
+// tracing their screen reader): the list's entries go while the list is being destroyed, and must not
+// read it then.
+void TestFileListBox::entreesLacheesAvecLaListe()
+{
+    static QStringList adieux;
+    adieux.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.cache.debug=true"));
+    const auto noter = [](QtMsgType, const QMessageLogContext& c, const QString& m) {
+        if (qstrcmp(c.category, "qt.accessibility.cache") == 0 && m.startsWith(QLatin1String("delete")))
+            adieux << m;
+    };
+    const QtMessageHandler precedent = qInstallMessageHandler(noter);
+    const auto remettre = qScopeGuard([precedent] {
+        qInstallMessageHandler(precedent);
+        QLoggingCategory::setFilterRules({});
+    });
+
+    auto fenetre = std::make_unique<QWidget>();
+    auto* liste = new TFileListBox(fenetre.get());
+    liste->setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    QStringList entrees;  // as the cache names them
+    for (int ligne = 0; ligne < liste->count(); ++ligne) {
+        QAccessibleInterface* e = Entree(liste, ligne);
+        QVERIFY(e);
+        entrees << QStringLiteral("QAccessibleInterface(0x%1").arg(quintptr(e), 0, 16);
+    }
+    QVERIFY(!entrees.isEmpty());
+    fenetre.reset();
+
+    for (const QString& entree : std::as_const(entrees)) {
+        const QStringList dits = adieux.filter(entree);
+        QCOMPARE(dits.size(), 1);
+        QVERIFY2(dits.front().endsWith(QLatin1String(" invalid)")), qPrintable(dits.front()));
+    }
 }
 
 namespace {
