@@ -66,6 +66,7 @@ test_packages=(
   qt6-gtk-platformtheme
   orca
   speech-dispatcher
+  speech-dispatcher-espeak-ng
   python3-speechd
 )
 

@@ -4,8 +4,8 @@
 # (the word as it stands), a repeat, a miss (misses out of the allowed ones), a new game (series and
 # length), a level change, the win and the loss.
 # Usage: orca.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
-for outil in orca speech-dispatcher pulseaudio pactl openbox Xvfb xdotool xprop dbus-run-session \
-    /usr/libexec/at-spi-bus-launcher; do
+for outil in orca speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng pulseaudio pactl openbox \
+    Xvfb xdotool xprop dbus-run-session /usr/libexec/at-spi-bus-launcher; do
     if ! command -v "$outil" >/dev/null; then
         echo "$outil manque: tools/setup-debian.sh test l'installe"
         [ "${CI:-}" = true ] && exit 1
@@ -28,11 +28,13 @@ JOURNAL=$TRAVAIL/parole/speech-dispatcher.log
 demarrer_parole() {
     local conf=$TRAVAIL/parole-conf i
     mkdir -p "$conf" "$TRAVAIL/parole"
-    # The dummy output plays nothing; log level 5 writes every text received.
+    # A player's voice, into the null sound output; log level 5 writes every text received. (The dummy
+    # voice, which plays a recording, can hang when Orca interrupts it as it starts.)
     cat >"$conf/speechd.conf" <<'FIN'
 LogLevel 5
-AddModule "dummy" "sd_dummy" ""
-DefaultModule dummy
+AddModule "espeak-ng" "sd_espeak-ng" ""
+DefaultModule espeak-ng
+AudioOutputMethod "pulse"
 FIN
     speech-dispatcher -s -t 0 -l 5 -L "$TRAVAIL/parole" -C "$conf" >"$TRAVAIL/parole.txt" 2>&1 &
     PAROLE_PID=$!
@@ -51,6 +53,24 @@ demarrer_orca() {
     orca -u "$TRAVAIL/orca" ${PENDU_ORCA_DEBUG:+--debug-file="$PENDU_ORCA_DEBUG"} >"$TRAVAIL/orca.txt" 2>&1 &
     LANCES+=("$!")
     attendre_dit "." 30 || echec "Orca ne dit rien au demarrage"
+}
+
+# Each control that takes the focus, "role|name" a line, as AT-SPI tells the reader (suivi_focus.py).
+FOCUS=$TRAVAIL/focus.txt
+demarrer_suivi_focus() {
+    /usr/bin/python3 "$(dirname "$0")/suivi_focus.py" "$FOCUS" 2>"$TRAVAIL/sortie-focus.txt" &
+    ARRETER+=("$!")
+    attendre "[ -e \"\$FOCUS\" ]" "le suivi du focus ne demarre pas"
+}
+focus_vus() { wc -l <"$FOCUS"; }
+
+# Waits until the control holding the focus matches $1 (an extended expression on "role|name").
+attendre_focus() {
+    local motif=$1 debut=$SECONDS
+    until tail -n1 "$FOCUS" | grep -Eq -- "$motif"; do
+        [ $((SECONDS - debut)) -lt 20 ] || echec "le focus ne va pas a \"$motif\"; il est sur: $(tail -n1 "$FOCUS")"
+        sleep 0.1
+    done
 }
 
 # The texts spoken so far, one a line, without their markup.
@@ -87,18 +107,30 @@ touche() {
 # A letter typed and confirmed with Enter, in the letter box that has the focus.
 proposer() {
     touche "$1"
-    attendre_dit "^$1\$" 5 || echec "la touche $1 n'a pas ete dite"
+    attendre_dit "^$1\$" 20 || echec "la touche $1 n'a pas ete dite"
     touche Return
 }
 
-# Tab until the reader presents the control whose spoken line matches $1.
+# Tab until the control whose name starts with $1 has the focus, then the reader must present it.
+# Each Tab waits for the focus to move: a slow reader's speech would come after the next key.
 tabuler_jusqua() {
-    local motif=$1 i
+    local nom=$1 i n debut
     for i in $(seq 12); do
+        n=$(focus_vus)
         touche Tab
-        attendre_dit "$motif" 2 && return 0
+        debut=$SECONDS
+        until [ "$(focus_vus)" -gt "$n" ]; do
+            [ $((SECONDS - debut)) -lt 20 ] || echec "Tab ne deplace pas le focus (sur: $(tail -n1 "$FOCUS"))"
+            sleep 0.1
+        done
+        # A list takes the focus with its current item: their two lines come together.
+        sleep 0.5
+        if tail -n +"$((n + 1))" "$FOCUS" | cut -d'|' -f2- | grep -q -- "^$nom"; then
+            attendre_dit "^$nom" 20 && return 0
+            echec "\"$nom\" a le focus mais n'est pas dit; dit depuis: $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')"
+        fi
     done
-    echec "aucune tabulation n'amene a \"$motif\""
+    echec "aucune tabulation n'amene a \"$nom\""
 }
 
 # Spoken form of a word with only the letters of $2 found (the word field's).
@@ -132,6 +164,7 @@ demarrer_parole
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$TRAVAIL/sortie-bus.txt" 2>&1 &
 ARRETER+=("$!")
 demarrer_orca
+demarrer_suivi_focus
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # While a screen reader listens to keys, Qt 6.4's AT-SPI bridge leaks the key events it forwarded to
 # a window that the key closed (the Return that answers a message box: one event and its text, made
@@ -142,21 +175,25 @@ lancer
 jeu=$LANCE
 attendre_dialogue "$jeu"
 attendre_dit "^Jeu du pendu" 20 || echec "Orca ne presente pas le dialogue"
+attendre_focus "\|Choix de la série$"
 
 # The series: Tab into the picker's list, Down on its only entry.
-tabuler_jusqua "^Séries de mots"
+tabuler_jusqua "Séries de mots"
 touche Down
-attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 10 || true
+attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 20 || true
+attendre_focus "^text\|Lettre proposée$"  # where a new game puts it
 premier=$(mot_entendu)
 echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
 
 # The word field, reached with Tab: a line edit's first focus used to be silent.
 touche Tab
+attendre_focus "^text\|Mot à trouver"
 forme=$(lecture "$premier" "")
-attendre_dit "^Mot à trouver : $forme( |\.|\$)" 10 || echec "champ du mot non dit a sa premiere tabulation"
+attendre_dit "^Mot à trouver : $forme( |\.|\$)" 20 || echec "champ du mot non dit a sa premiere tabulation"
 echo "entendu (champ du mot): $(dit | tail -n +"$((DEPUIS + 1))" | grep -E '^Mot à trouver' | head -n1)"
 touche shift+Tab
-attendre_dit "^Lettre proposée" 5 || echec "retour a la boite de la lettre non dit"
+attendre_focus "^text\|Lettre proposée$"
+attendre_dit "^Lettre proposée" 20 || echec "retour a la boite de la lettre non dit; dit depuis: $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')"
 
 # The first word, won: a hit, the same letter again, a miss, then the other letters.
 # Typed in lower case: a capital would be typed with Shift.
@@ -173,13 +210,16 @@ for ((i = 1; i < ${#lettres}; i++)); do
     sleep 0.3
 done
 entendre "mot gagne" "BRAVO !"
+attendre_focus "^push button\|OK$"
 touche Return
+# Between games the focus rests on the word field.
+attendre_focus "^text\|Mot à trouver : aucun mot en jeu$"
 
 # The level, from the bar: between games it draws the other word at once.
-tabuler_jusqua "^Niveau"
+tabuler_jusqua "Niveau"
 touche Right
 entendre "changement de niveau" "Niveau 2"
-attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 10 || true
+attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 20 || true
 second=$(mot_entendu)
 [ "$second" != "$premier" ] || echec "le meme mot tire deux fois"
 echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
@@ -194,10 +234,12 @@ for l in b d e f j k l m q r; do
     fi
 done
 entendre "mot perdu" "Perdu ! C'était : $second"
+attendre_focus "^push button\|OK$"
 touche Return
+attendre_focus "^text\|Mot à trouver : aucun mot en jeu$"
 
 # Between games, Tab round the dialog: the word field says its name on its first focus.
-tabuler_jusqua "^Mot à trouver : aucun mot en jeu"
+tabuler_jusqua "Mot à trouver : aucun mot en jeu"
 
 sleep 0.5
 xdotool key alt+f
