@@ -3,13 +3,13 @@
 #include "Marqueur.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QWindow>
 #include <QCryptographicHash>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 

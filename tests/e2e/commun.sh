@@ -103,12 +103,12 @@ fenetre_fond() {
     return 1
 }
 
-# Until CONDITION (evaluated afresh each time) holds, 10 s at most; else fails with DESCRIPTION
-# (evaluated then, so that it can show the state it found).
-attendre() {  # CONDITION DESCRIPTION
+# Until CONDITION (evaluated afresh each time) holds, LIMIT seconds at most (10 unless given); else
+# fails with DESCRIPTION (evaluated then, so that it can show the state it found).
+attendre() {  # CONDITION DESCRIPTION [LIMIT]
     local debut=$SECONDS
     until eval "$1"; do
-        [ $((SECONDS - debut)) -lt 10 ] || echec "$(eval echo "\"$2\"")"
+        [ $((SECONDS - debut)) -lt "${3:-10}" ] || echec "$(eval echo "\"$2\"")"
         sleep 0.1
     done
 }

@@ -66,11 +66,8 @@ focus_vus() { wc -l <"$FOCUS"; }
 
 # Waits until the control holding the focus matches $1 (an extended expression on "role|name").
 attendre_focus() {
-    local motif=$1 debut=$SECONDS
-    until tail -n1 "$FOCUS" | grep -Eq -- "$motif"; do
-        [ $((SECONDS - debut)) -lt 20 ] || echec "le focus ne va pas a \"$motif\"; il est sur: $(tail -n1 "$FOCUS")"
-        sleep 0.1
-    done
+    local motif=$1
+    attendre 'tail -n1 "$FOCUS" | grep -Eq -- "$motif"' 'le focus ne va pas a \"$motif\"; il est sur: $(tail -n1 "$FOCUS")' 20
 }
 
 # The texts spoken so far, one a line, without their markup.
@@ -78,12 +75,13 @@ dit() {
     sed -n 's/.*DATA:|<speak>\(.*\)$/\1/p' "$JOURNAL" 2>/dev/null | tr -d '\r' | sed -e 's/<[^>]*>//g' -e 's/ *$//'
 }
 
-# Waits until a line spoken after the mark (see marquer) matches the extended expression $1.
+# The texts spoken since the mark, and a wait until one of them matches the extended expression $1.
 DEPUIS=0
 marquer() { DEPUIS=$(dit | wc -l); }
+dit_depuis() { dit | tail -n +"$((DEPUIS + 1))"; }
 attendre_dit() {
     local motif=$1 limite=${2:-10} debut=$SECONDS
-    until dit | tail -n +"$((DEPUIS + 1))" | grep -Eq -- "$motif"; do
+    until dit_depuis | grep -Eq -- "$motif"; do
         [ $((SECONDS - debut)) -lt "$limite" ] || return 1
         sleep 0.2
     done
@@ -94,9 +92,9 @@ attendre_dit() {
 entendre() {
     local quoi=$1 texte=$2 motif
     motif="(^|[.:] |^[[:alpha:]]+ )$(printf '%s' "$texte" | sed 's/[][\.*^$()+?{}|]/\\&/g')(\.|$)"
-    attendre_dit "$motif" 20 && { echo "entendu ($quoi): $(dit | tail -n +"$((DEPUIS + 1))" | grep -E -- "$motif" | head -n1)"; return 0; }
+    attendre_dit "$motif" 20 && { echo "entendu ($quoi): $(dit_depuis | grep -E -- "$motif" | head -n1)"; return 0; }
     [ -n "${PENDU_E2E_PAROLE:-}" ] && cp "$JOURNAL" "$PENDU_E2E_PAROLE"
-    echec "$quoi: \"$texte\" n'a pas ete dit; dit depuis: $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')"
+    echec "$quoi: \"$texte\" n'a pas ete dit; dit depuis: $(dit_depuis | tr '\n' '|')"
 }
 
 touche() {
@@ -114,20 +112,16 @@ proposer() {
 # Tab until the control whose name starts with $1 has the focus, then the reader must present it.
 # Each Tab waits for the focus to move: a slow reader's speech would come after the next key.
 tabuler_jusqua() {
-    local nom=$1 i n debut
+    local nom=$1 i n
     for i in $(seq 12); do
         n=$(focus_vus)
         touche Tab
-        debut=$SECONDS
-        until [ "$(focus_vus)" -gt "$n" ]; do
-            [ $((SECONDS - debut)) -lt 20 ] || echec "Tab ne deplace pas le focus (sur: $(tail -n1 "$FOCUS"))"
-            sleep 0.1
-        done
+        attendre '[ "$(focus_vus)" -gt "$n" ]' 'Tab ne deplace pas le focus (sur: $(tail -n1 "$FOCUS"))' 20
         # A list takes the focus with its current item: their two lines come together.
         sleep 0.5
         if tail -n +"$((n + 1))" "$FOCUS" | cut -d'|' -f2- | grep -q -- "^$nom"; then
             attendre_dit "^$nom" 20 && return 0
-            echec "\"$nom\" a le focus mais n'est pas dit; dit depuis: $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')"
+            echec "\"$nom\" a le focus mais n'est pas dit; dit depuis: $(dit_depuis | tr '\n' '|')"
         fi
     done
     echec "aucune tabulation n'amene a \"$nom\""
@@ -147,11 +141,11 @@ lecture() {
 # The word drawn, from the new game heard: the series holds two words of different lengths.
 mot_entendu() {
     local ligne
-    ligne=$(dit | tail -n +"$((DEPUIS + 1))" | grep -E 'Série Essai : [0-9]+ caractères à trouver' | tail -n1)
+    ligne=$(dit_depuis | grep -E 'Série Essai : [0-9]+ caractères à trouver' | tail -n1)
     case "$ligne" in
         *" 4 caractères"*) echo CHAT ;;
         *" 8 caractères"*) echo PINGOUIN ;;
-        *) echec "nouveau mot non dit, ou d'une longueur inconnue: dit $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')" ;;
+        *) echec "nouveau mot non dit, ou d'une longueur inconnue: dit $(dit_depuis | tr '\n' '|')" ;;
     esac
 }
 
@@ -190,10 +184,10 @@ touche Tab
 attendre_focus "^text\|Mot à trouver"
 forme=$(lecture "$premier" "")
 attendre_dit "^Mot à trouver : $forme( |\.|\$)" 20 || echec "champ du mot non dit a sa premiere tabulation"
-echo "entendu (champ du mot): $(dit | tail -n +"$((DEPUIS + 1))" | grep -E '^Mot à trouver' | head -n1)"
+echo "entendu (champ du mot): $(dit_depuis | grep -E '^Mot à trouver' | head -n1)"
 touche shift+Tab
 attendre_focus "^text\|Lettre proposée$"
-attendre_dit "^Lettre proposée" 20 || echec "retour a la boite de la lettre non dit; dit depuis: $(dit | tail -n +"$((DEPUIS + 1))" | tr '\n' '|')"
+attendre_dit "^Lettre proposée" 20 || echec "retour a la boite de la lettre non dit; dit depuis: $(dit_depuis | tr '\n' '|')"
 
 # The first word, won: a hit, the same letter again, a miss, then the other letters.
 # Typed in lower case: a capital would be typed with Shift.

@@ -20,7 +20,6 @@ demarrer_xvfb
 demarrer_openbox
 preparer_dossier
 
-
 # Saves the screen of the moment under NOM.
 photo() {
     sleep 0.4
