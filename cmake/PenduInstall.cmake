@@ -91,7 +91,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcanberra0, libcanberra-pulse, sound-theme-freedesktop")
 # Reaching the Wayland surfaces goes through Qt's platform interface, whose layout may change with any
 # Qt release: the package holds to the Qt it was built against.
-if(PENDU_GTK_SHELL)
+if(PENDU_WAYLAND_NATIF)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6Gui_VERSION})")
 endif()
 set(CPACK_GENERATOR DEB)

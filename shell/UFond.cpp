@@ -1,6 +1,7 @@
 #include "UFond.h"
 
 #include "OnlyOne.h"
+#include "PasseFocus.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -15,6 +17,8 @@ QPixmap* FondBitmap = nullptr;
 
 namespace {
 const QString kCheminTuile = QStringLiteral(":/shell/fond.bmp");
+// Long enough for Qt's own activation to reach the compositor and come back.
+constexpr int kRelaisFocus = 250;
 }  // namespace
 
 // Q_INIT_RESOURCE declares its function where it stands: keep it out of the anonymous namespace.
@@ -161,7 +165,16 @@ void TFondForm::DemanderActivation()
     QTimer::singleShot(0, this, [this] {
         if (!isActiveWindow())
             return;
-        if (QWidget* modale = QApplication::activeModalWidget())
-            modale->activateWindow();
+        QWidget* modale = QApplication::activeModalWidget();
+        if (modale == nullptr)
+            return;
+        modale->activateWindow();
+        // Qt may have had nothing to ask a Wayland compositor with (no input yet since the start): still
+        // in front after a moment, the background asks in its own name.
+        QTimer::singleShot(kRelaisFocus, this, [this, modale = QPointer<QWidget>(modale)] {
+            if (modale && isActiveWindow() && QApplication::activeModalWidget() == modale
+                && modale->windowHandle() != nullptr && windowHandle() != nullptr)
+                PasseFocus::Passer(*windowHandle(), *modale->windowHandle());
+        });
     });
 }
