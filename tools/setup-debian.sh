@@ -39,6 +39,7 @@ test_packages=(
   openbox
   mutter
   kwin-x11
+  kwin-wayland
   kwin-style-breeze
   dbus
   weston
