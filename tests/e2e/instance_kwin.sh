@@ -49,9 +49,21 @@ second_demarrage() {  # QUAND
     "$LANCEUR" fr.brindavel.JeuDuPendu >"$TRAVAIL/jeton.txt" 2>"$TRAVAIL/sortie-lanceur.txt" &
     lanceur=$!
     ARRETER+=("$lanceur")
-    read -r ax ay < <(chercher "lanceur-$quand" 32 96 192)
-    xdotool mousemove $((ax + 150)) $((ay + 100)) click 1
-    attendre '[ -s "$TRAVAIL/jeton.txt" ]' "$quand: le lanceur n'a pas de jeton de KWin"
+    # KWin may still move a window it has just mapped, and drop a click meanwhile: the launcher is
+    # looked for again until a click on it brings a token.
+    for _ in $(seq 10); do
+        read -r ax ay < <(chercher "lanceur-$quand" 17 238 51)
+        ax=$((ax + 150)) ay=$((ay + 100))
+        if [ "$(ecran_pixel "$ax" "$ay")" = "17 238 51" ]; then
+            xdotool mousemove "$ax" "$ay" click 1
+            for _ in $(seq 20); do
+                [ -s "$TRAVAIL/jeton.txt" ] && break 2
+                sleep 0.1
+            done
+        fi
+        sleep 0.2
+    done
+    [ -s "$TRAVAIL/jeton.txt" ] || echec "$quand: le lanceur n'a pas de jeton de KWin"
     jeton=$(head -n1 "$TRAVAIL/jeton.txt")
     [[ $jeton != not-granted* ]] || echec "$quand: KWin refuse un jeton au lanceur ($jeton)"
     attendre '[ "$(legende)" != "$kActive" ]' "$quand: le dialogue garde le focus apres le clic sur le lanceur"

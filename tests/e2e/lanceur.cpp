@@ -1,5 +1,5 @@
 // A launcher, as a desktop's menu or dock is one: a window of its own, in a plain colour
-// (RGB 32, 96, 192) that a test finds on the screen. Clicked, it asks the compositor for an activation
+// (RGB 17, 238, 51, found nowhere in the game) that a test finds on the screen. Clicked, it asks the compositor for an activation
 // token with that click's serial and its own surface, as launchers do for the program they start,
 // prints it and stays up (holding the focus) until it is stopped. Compositors that grant tokens only
 // to the focused program (KWin) or only for a fresh input (mutter) grant this one.
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kLargeur = 300;
 constexpr int kHauteur = 200;
-constexpr uint32_t kCouleur = 0xff2060c0;
+constexpr uint32_t kCouleur = 0xff11ee33;
 
 struct Etat {
     wl_compositor* compositeur = nullptr;
