@@ -1,5 +1,6 @@
 #include "ModaleGnome.h"
 
+#include "GlobalWayland.h"
 #include "gtk-shell-client-protocol.h"
 
 #include <QEvent>
@@ -10,61 +11,21 @@
 
 #include <wayland-client.h>
 
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
 // The version this game knows; 4 brings the request that lets go of a window's object.
 constexpr uint32_t kVersionConnue = 4;
 
-// mutter's shell, looked for once on Qt's own connection. The registry is read on a queue of ours, so
-// that none of its events reach Qt's.
-struct Coquille {
-    wl_display* affichage = nullptr;
-    gtk_shell1* shell = nullptr;
-};
-
-void Annonce(void* donnees, wl_registry* registre, uint32_t nom, const char* interface, uint32_t version)
+const GlobalWayland& LaCoquille()
 {
-    auto* shell = static_cast<gtk_shell1**>(donnees);
-    if (*shell == nullptr && std::strcmp(interface, gtk_shell1_interface.name) == 0)
-        *shell = static_cast<gtk_shell1*>(wl_registry_bind(registre, nom, &gtk_shell1_interface,
-                                                           std::min(version, kVersionConnue)));
-}
-
-void Retrait(void*, wl_registry*, uint32_t) {}
-
-constexpr wl_registry_listener kEcouteRegistre{Annonce, Retrait};
-
-Coquille ChercherCoquille()
-{
-    Coquille coquille;
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return coquille;
-    QPlatformNativeInterface* natif = QGuiApplication::platformNativeInterface();
-    if (natif == nullptr)
-        return coquille;
-    coquille.affichage = static_cast<wl_display*>(natif->nativeResourceForIntegration("wl_display"));
-    if (coquille.affichage == nullptr)
-        return coquille;
-    wl_event_queue* file = wl_display_create_queue(coquille.affichage);
-    auto* enveloppe = static_cast<wl_display*>(wl_proxy_create_wrapper(coquille.affichage));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(enveloppe), file);
-    wl_registry* registre = wl_display_get_registry(enveloppe);
-    wl_proxy_wrapper_destroy(enveloppe);
-    wl_registry_add_listener(registre, &kEcouteRegistre, &coquille.shell);
-    wl_display_roundtrip_queue(coquille.affichage, file);
-    wl_registry_destroy(registre);
-    // The queue stays: the objects made from the shell deliver to it, and nobody reads it, as no event
-    // of theirs matters here.
+    static const GlobalWayland coquille = LierGlobalWayland(gtk_shell1_interface, kVersionConnue);
     return coquille;
 }
 
-const Coquille& LaCoquille()
+gtk_shell1* Coquille()
 {
-    static const Coquille coquille = ChercherCoquille();
-    return coquille;
+    return static_cast<gtk_shell1*>(LaCoquille().objet);
 }
 
 }  // namespace
@@ -83,7 +44,7 @@ ModaleGnome::~ModaleGnome()
 
 bool ModaleGnome::Offerte()
 {
-    return LaCoquille().shell != nullptr;
+    return Coquille() != nullptr;
 }
 
 bool ModaleGnome::eventFilter(QObject* objet, QEvent* event)
@@ -124,10 +85,9 @@ void ModaleGnome::Declarer()
     auto* surface = static_cast<wl_surface*>(natif->nativeResourceForWindow("surface", m_suivie));
     if (surface == nullptr)
         return;
-    const Coquille& coquille = LaCoquille();
-    auto* surfaceGtk = gtk_shell1_get_gtk_surface(coquille.shell, surface);
+    auto* surfaceGtk = gtk_shell1_get_gtk_surface(Coquille(), surface);
     gtk_surface1_set_modal(surfaceGtk);
-    wl_display_flush(coquille.affichage);
+    wl_display_flush(LaCoquille().affichage);
     m_surfaceGtk = surfaceGtk;
 }
 
