@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs. Does nothing when they are all present; uses sudo
-# only when not root.
+# Installs the Debian packages the game needs, on Debian 12 or 13 (the names are the same on both: none
+# carries a version the release decides). Does nothing when they are all present; uses sudo only when
+# not root.
 #   tools/setup-debian.sh run    what building and running the game need
-#   tools/setup-debian.sh test   that, plus what the tests, benchmarks, fuzzing and packaging need (default)
+#   tools/setup-debian.sh deb    that, plus what making and checking the Debian package needs
+#   tools/setup-debian.sh test   all that, plus what the tests, benchmarks and fuzzing need (default)
 set -euo pipefail
 
 # Building and running the game.
@@ -19,13 +21,23 @@ run_packages=(
   libwayland-dev
   qt6-translations-l10n
   fonts-liberation
+  fonts-dejavu-core
   pkg-config
   libcanberra-dev
   libcanberra-pulse
   sound-theme-freedesktop
 )
 
-# Tests, benchmarks, fuzzing and the Debian package.
+# Making and checking the Debian package.
+deb_packages=(
+  dpkg-dev
+  file
+  lintian
+  desktop-file-utils
+  appstream
+)
+
+# Tests, benchmarks, fuzzing, and the Debian 13 stage run from a Debian 12 machine.
 test_packages=(
   git
   qt6-tools-dev-tools
@@ -50,12 +62,9 @@ test_packages=(
   hunspell
   hunspell-fr
   clang
-  libclang-rt-14-dev
-  appstream
-  desktop-file-utils
-  dpkg-dev
-  file
-  lintian
+  libclang-rt-dev
+  debootstrap
+  iproute2
   pulseaudio
   pulseaudio-utils
   at-spi2-core
@@ -73,8 +82,9 @@ test_packages=(
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  deb) packages=("${run_packages[@]}" "${deb_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|deb|test]" >&2; exit 2 ;;
 esac
 
 missing=()
