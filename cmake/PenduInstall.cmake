@@ -87,12 +87,23 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the Qt libraries the program links, fr
 # maker's page (without it « Aide » does nothing). French texts of Qt are only recommended.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-# The beep as the desktop's sound theme plays it (without them, Qt's beep).
-string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcanberra0, libcanberra-pulse, sound-theme-freedesktop")
+# The beep as the desktop's sound theme plays it (libcanberra0 itself comes from the shared library
+# list). Its sound server module pulls PulseAudio onto a bare system, and without it the game falls
+# back to Qt's beep: recommended only.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", sound-theme-freedesktop")
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libcanberra-pulse")
 # Reaching the Wayland surfaces goes through Qt's platform interface, whose layout may change with any
-# Qt release: the package holds to the Qt it was built against.
+# Qt release: the package holds to the Qt it was built against, through the virtual package Qt's
+# libraries provide for it (Debian 12 names it qt6-base-abi, Debian 13 qt6-base-private-abi; the
+# package that provides it has changed name too).
 if(PENDU_WAYLAND_NATIF)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6Gui_VERSION})")
+  execute_process(COMMAND dpkg-query -W -f=\${Provides}\n
+                  OUTPUT_VARIABLE pendu_fournit ERROR_QUIET RESULT_VARIABLE pendu_dpkg)
+  if(pendu_dpkg EQUAL 0 AND pendu_fournit MATCHES "(qt6-base(-private)?-abi) \\(= ([^)]+)\\)")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1} (= ${CMAKE_MATCH_3})")
+  else()
+    message(WARNING "The Debian package needs the virtual package of Qt's private ABI, which no installed Qt package names here")
+  endif()
 endif()
 set(CPACK_GENERATOR DEB)
 include(CPack)
