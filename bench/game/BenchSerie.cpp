@@ -133,6 +133,15 @@ void BM_Tirage(benchmark::State& state) {
 }
 BENCHMARK(BM_Tirage)->Unit(benchmark::kMicrosecond);
 
+// Benchmark 1.8 replaced a run's error flag with a skip state.
+template <typename R>
+bool Echoue(const R& r) {
+    if constexpr (requires { r.skipped; })
+        return static_cast<int>(r.skipped) != 0;
+    else
+        return r.error_occurred;
+}
+
 // Prints as usual and keeps the best time of one iteration of each benchmark, in seconds.
 class Releveur : public benchmark::ConsoleReporter {
 public:
@@ -142,7 +151,7 @@ public:
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
+            if (r.run_type != Run::RT_Iteration || Echoue(r) || r.iterations == 0) continue;
             const auto n = static_cast<double>(r.iterations);
             const Temps t{r.cpu_accumulated_time / n, r.real_accumulated_time / n};
             auto [it, nouveau] = temps.emplace(r.run_name.function_name, t);

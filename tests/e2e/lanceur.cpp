@@ -94,7 +94,16 @@ const xdg_wm_base_listener kEcouteCoquille = {Ping};
 const xdg_surface_listener kEcouteSurface = {ConfigurerSurface};
 // Bound at version 1: the events later versions added never come.
 const xdg_toplevel_listener kEcouteFenetre = {ConfigurerFenetre, Fermer, nullptr, nullptr};
-const wl_pointer_listener kEcoutePointeur = {Entree, Sortie, Mouvement, Bouton, Axe, nullptr, nullptr, nullptr, nullptr, nullptr};
+// Each libwayland adds members for later versions: the ones a version-1 pointer never gets stay null.
+const wl_pointer_listener kEcoutePointeur = [] {
+    wl_pointer_listener ecoute{};
+    ecoute.enter = Entree;
+    ecoute.leave = Sortie;
+    ecoute.motion = Mouvement;
+    ecoute.button = Bouton;
+    ecoute.axis = Axe;
+    return ecoute;
+}();
 const xdg_activation_token_v1_listener kEcouteJeton = {Fait};
 
 // A buffer of the window's size in the launcher's colour.
