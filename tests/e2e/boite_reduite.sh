@@ -21,12 +21,13 @@ for facon in decoration widget; do
     code=0
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client timeout 30 "$PROGRAMME" "$facon" >"$TRAVAIL/boite.txt" 2>&1 || code=$?
     grep -q '^reduite$' "$TRAVAIL/boite.txt" || echec "$facon: la boite n'a pas ete reduite"
-    grep -Eq 'xdg_toplevel@[0-9]+\.set_minimized\(\)' "$TRAVAIL/boite.txt" || echec "$facon: pas de demande set_minimized"
+    journal_wayland_lisible "$TRAVAIL/boite.txt"
+    grep -Eq "xdg_toplevel${WL_ID}[0-9]+\.set_minimized\(\)" "$TRAVAIL/boite.txt" || echec "$facon: pas de demande set_minimized"
     # After the request, a top-level made anew for the box and drawn.
-    apres=$(sed -n '/xdg_toplevel@[0-9]*\.set_minimized()/,$p' "$TRAVAIL/boite.txt")
+    apres=$(sed -En "/xdg_toplevel${WL_ID}[0-9]+\.set_minimized\(\)/,\$p" "$TRAVAIL/boite.txt")
     grep -q 'get_toplevel' <<<"$apres" || echec "$facon: la boite reduite n'est jamais remontree"
     grep -q '^revenue$' "$TRAVAIL/boite.txt" || echec "$facon: la boite reste hors de vue"
     [ "$code" = 0 ] || echec "$facon: code de sortie $code"
-    ! grep -Eiq 'protocol error|wl_display@1\.error' "$TRAVAIL/boite.txt" || echec "$facon: erreur de protocole"
+    ! grep -Eiq "protocol error|wl_display${WL_ID}1\.error" "$TRAVAIL/boite.txt" || echec "$facon: erreur de protocole"
     echo "sous weston, reduite ($facon): boite revenue et repondue"
 done

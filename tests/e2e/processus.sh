@@ -100,3 +100,13 @@ demarrer_weston() {
     attendre_socket "$WESTON_PID" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
         || sauter "weston ne demarre pas ($(tail -n3 "$TRAVAIL/weston.txt"))"
 }
+
+# Objects in a WAYLAND_DEBUG log: libwayland up to 1.22 writes "xdg_toplevel@15", 1.23 on
+# "xdg_toplevel#15". Patterns use $WL_ID where the log has that mark.
+WL_ID='[@#]'
+# Fails (through echec) when FILE holds no client trace at all, so that a check which greps it for
+# something absent cannot pass on a log written in another form.
+journal_wayland_lisible() {  # FILE
+    grep -Eq "wl_display${WL_ID}1\.get_registry" "$1" \
+        || echec "$1: aucune trace WAYLAND_DEBUG reconnue (wl_display${WL_ID}1.get_registry)"
+}

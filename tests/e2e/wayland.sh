@@ -29,9 +29,11 @@ LANCES+=("$JEU_PID")
 # Two top-level windows, each configured by the compositor and drawn (a buffer attached).
 montrees() {
     [ "$(grep -c 'get_toplevel' "$TRAVAIL/jeu.txt")" -ge 2 ] || return 1
-    local s
-    for s in $(sed -n 's/.*-> xdg_wm_base@[0-9]*\.get_xdg_surface(new id xdg_surface@[0-9]*, wl_surface@\([0-9]*\)).*/\1/p' "$TRAVAIL/jeu.txt"); do
-        grep -q "wl_surface@$s\.attach(wl_buffer@" "$TRAVAIL/jeu.txt" || return 1
+    local s surfaces
+    surfaces=$(sed -En "s/.*-> xdg_wm_base${WL_ID}[0-9]+\.get_xdg_surface\(new id xdg_surface${WL_ID}[0-9]+, wl_surface${WL_ID}([0-9]+)\).*/\1/p" "$TRAVAIL/jeu.txt")
+    [ "$(wc -w <<<"$surfaces")" -ge 2 ] || return 1
+    for s in $surfaces; do
+        grep -Eq "wl_surface${WL_ID}$s\.attach\(wl_buffer${WL_ID}" "$TRAVAIL/jeu.txt" || return 1
     done
 }
 debut=$SECONDS
@@ -40,8 +42,10 @@ until montrees; do
     [ $((SECONDS - debut)) -lt 20 ] || echec "les deux fenetres ne sont pas montrees apres 20 s"
     sleep 0.2
 done
-premiere=$(sed -n 's/.*get_toplevel(new id xdg_toplevel@\([0-9]*\)).*/\1/p' "$TRAVAIL/jeu.txt" | head -n1)
-grep -Eq "xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@$premiere\)" "$TRAVAIL/jeu.txt" \
+journal_wayland_lisible "$TRAVAIL/jeu.txt"
+premiere=$(sed -En "s/.*get_toplevel\(new id xdg_toplevel${WL_ID}([0-9]+)\).*/\1/p" "$TRAVAIL/jeu.txt" | head -n1)
+[ -n "$premiere" ] || echec "aucune fenetre xdg_toplevel creee"
+grep -Eq "xdg_toplevel${WL_ID}[0-9]+\.set_parent\(xdg_toplevel${WL_ID}$premiere\)" "$TRAVAIL/jeu.txt" \
     || echec "le dialogue n'est pas rattache a la fenetre de fond"
 
 "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
@@ -52,5 +56,5 @@ vivant "$JEU_PID" || echec "la premiere instance s'est arretee"
 
 kill -TERM "$JEU_PID"
 attendre_fin "$JEU_PID" 5 2>/dev/null || echec "le jeu ne s'arrete pas"
-! grep -Eiq 'protocol error|wl_display@1\.error|Aborted|Segmentation' "$TRAVAIL/jeu.txt" || echec "erreur de protocole"
+! grep -Eiq "protocol error|wl_display${WL_ID}1\.error|Aborted|Segmentation" "$TRAVAIL/jeu.txt" || echec "erreur de protocole"
 echo "sous weston: deux fenetres montrees, dialogue rattache, seconde instance refusee"
