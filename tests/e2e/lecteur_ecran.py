@@ -9,6 +9,12 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+
+def role(acc):
+    """The role's name, the same on every AT-SPI: 2.56 renamed "push button" to "button"."""
+    return "push button" if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON else acc.getRoleName()
+
+
 CACHEE = "lettre cachée"
 annonces = []
 
@@ -31,9 +37,9 @@ def parcourir(acc):
         yield from parcourir(enfant)
 
 
-def trouver(racine, role, nom):
+def trouver(racine, nom_role, nom):
     for acc in parcourir(racine):
-        if acc.getRoleName() == role and acc.name == nom:
+        if role(acc) == nom_role and acc.name == nom:
             return acc
     return None
 
@@ -57,7 +63,7 @@ def appuyer(acc):
     actions = acc.queryAction()
     noms = [actions.getName(i) for i in range(actions.nActions)]
     if "Press" not in noms:
-        echec("%s %r sans action Press (%s)" % (acc.getRoleName(), acc.name, noms))
+        echec("%s %r sans action Press (%s)" % (role(acc), acc.name, noms))
     actions.doAction(noms.index("Press"))
 
 
@@ -80,10 +86,10 @@ def pomper(duree):
 
 
 def imprimer(acc, profondeur=0):
-    ligne = "  " * profondeur + "[%s] %r" % (acc.getRoleName(), acc.name)
+    ligne = "  " * profondeur + "[%s] %r" % (role(acc), acc.name)
     if "Value" in pyatspi.utils.listInterfaces(acc):
         ligne += " valeur %g (de %g a %g)" % (valeur(acc)[1], valeur(acc)[0], valeur(acc)[2])
-    if acc.getRoleName() in ("text", "entry"):
+    if role(acc) in ("text", "entry"):
         ligne += " texte %r" % texte(acc)
     etats = acc.getState()
     ligne += "" if visible(acc) else " (invisible)"
@@ -113,7 +119,7 @@ def fermeture(fenetre):
         if barre.name == "Plateau de jeu":
             continue
         for bouton in enfants(barre):
-            if bouton.getRoleName() == "push button" and bouton.name == "Fermer":
+            if role(bouton) == "push button" and bouton.name == "Fermer":
                 case = bouton.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 if not (haut <= case.y and case.y + case.height <= haut + 22):
                     echec("le bouton Fermer de la barre n'est pas sur la barre de titre (y=%d, haut=%d)" % (case.y, haut))

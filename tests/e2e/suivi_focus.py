@@ -10,11 +10,16 @@ import sys
 import pyatspi
 
 
+def role(acc):
+    """The role's name, the same on every AT-SPI: 2.56 renamed "push button" to "button"."""
+    return "push button" if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON else acc.getRoleName()
+
+
 def noter(event):
     if event.detail1 != 1:
         return
     try:
-        ligne = "%s|%s" % (event.source.getRoleName(), event.source.name)
+        ligne = "%s|%s" % (role(event.source), event.source.name)
     except Exception:  # the control is already gone
         return
     sortie.write(ligne.replace("\n", " ") + "\n")
