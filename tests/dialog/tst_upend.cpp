@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -149,7 +150,12 @@ private:
     // The positions of the word field the player sees whole, [first, end), as it is painted now.
     QPair<int, int> positionsVues() const;
     QSet<int> formesVisibles() const;
-    QList<QRect> rectanglesDeTexte() const;
+    struct ZoneDeTexte {
+        QString nom;
+        QRect rect;
+    };
+    QList<ZoneDeTexte> zonesDeTexte() const;
+    static QString dossierDesPolices();
 
     std::unique_ptr<QTemporaryDir> m_dossier;
     std::unique_ptr<QTemporaryDir> m_joueur;
@@ -263,17 +269,29 @@ QSet<int> TestUpend::formesVisibles() const
 
 // --- Look -----------------------------------------------------------------------------------------
 
-QList<QRect> TestUpend::rectanglesDeTexte() const
+QList<TestUpend::ZoneDeTexte> TestUpend::zonesDeTexte() const
 {
-    QList<QRect> rects;
+    QList<ZoneDeTexte> zones;
     for (const char* nom : {"Label1", "Label2", "Label3", "Label4", "edtLettre", "edtMot", "BConf", "btnNouveauMot",
                             "BitBtn1", "btnNouvelleSerie", "Button1", "Panel2", "Panel3", "Panel4", "FileListBox1",
                             "RxGradientCaption1"}) {
         const QWidget* w = controle<QWidget>(nom);
         if (w->isVisible())
-            rects << QRect(w->mapTo(m_dlg.get(), QPoint(0, 0)), w->size());
+            zones.append({QString::fromLatin1(nom), QRect(w->mapTo(m_dlg.get(), QPoint(0, 0)), w->size())});
     }
-    return rects;
+    return zones;
+}
+
+// Liberation 2 (Debian 13) draws Arial's twin a few per cent differently from Liberation 1 (Debian 12):
+// each major version has its own reference pictures, compared just as strictly.
+QString TestUpend::dossierDesPolices()
+{
+    const QRawFont police = QRawFont::fromFont(QFont(QStringLiteral("Arial")));
+    const QByteArray tete = police.fontTable("head");
+    if (tete.size() < 8)
+        return QString();
+    const int majeure = (static_cast<unsigned char>(tete[4]) << 8) | static_cast<unsigned char>(tete[5]);
+    return majeure >= 2 ? QStringLiteral("liberation%1/").arg(majeure) : QString();
 }
 
 void TestUpend::imagesDeReference_data()
@@ -322,7 +340,10 @@ void TestUpend::imagesDeReference()
     const QImage obtenue = m_dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(obtenue.size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
 
-    const QString chemin = source + QLatin1Char('/') + image;
+    const QString polices = dossierDesPolices();
+    const QString chemin = polices.isEmpty()
+        ? source + QLatin1Char('/') + image
+        : source + QStringLiteral("/tests/dialog/images/") + polices + nom + QStringLiteral(".png");
     if (qEnvironmentVariableIntValue("PENDU_REGENERER_IMAGES") == 1) {
         QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
         QVERIFY(obtenue.save(chemin));
@@ -332,30 +353,36 @@ void TestUpend::imagesDeReference()
     QVERIFY2(!attendue.isNull(), qPrintable(chemin + QStringLiteral(" is missing; PENDU_REGENERER_IMAGES=1 writes it")));
     QCOMPARE(attendue.size(), obtenue.size());
 
-    // Text pixels depend on the installed fonts: a few may differ inside text boxes, none elsewhere.
-    const QList<QRect> textes = rectanglesDeTexte();
-    QList<int> ecarts(textes.size(), 0);
+    // Text pixels depend on the installed fonts' exact build: a few may differ inside text boxes, none
+    // elsewhere.
+    const QList<ZoneDeTexte> zones = zonesDeTexte();
+    QList<int> ecarts(zones.size(), 0);
     int ecartsHorsTexte = 0;
     for (int y = 0; y < obtenue.height(); ++y)
         for (int x = 0; x < obtenue.width(); ++x) {
             if (obtenue.pixel(x, y) == attendue.pixel(x, y))
                 continue;
             int i = 0;
-            while (i < textes.size() && !textes[i].contains(x, y))
+            while (i < zones.size() && !zones[i].rect.contains(x, y))
                 ++i;
-            if (i < textes.size())
+            if (i < zones.size())
                 ++ecarts[i];
             else
                 ++ecartsHorsTexte;
         }
-    bool dansLaTolerance = ecartsHorsTexte == 0;
-    for (int i = 0; i < textes.size(); ++i)
-        dansLaTolerance = dansLaTolerance && ecarts[i] <= textes[i].width() * textes[i].height() / 50;
-    if (!dansLaTolerance)
-        obtenue.save(QDir::temp().filePath(QStringLiteral("upend-%1-obtenue.png").arg(nom)));
-    QVERIFY2(dansLaTolerance, qPrintable(QStringLiteral("%1 pixels differ outside text, written to %2")
-                                             .arg(ecartsHorsTexte)
-                                             .arg(QDir::temp().filePath(QStringLiteral("upend-%1-obtenue.png").arg(nom)))));
+    QStringList fautes;
+    if (ecartsHorsTexte > 0)
+        fautes << QStringLiteral("%1 pixels outside text").arg(ecartsHorsTexte);
+    for (int i = 0; i < zones.size(); ++i) {
+        const QRect& r = zones[i].rect;
+        if (ecarts[i] > r.width() * r.height() / 50)
+            fautes << QStringLiteral("%1: %2 of %3 pixels").arg(zones[i].nom).arg(ecarts[i]).arg(r.width() * r.height());
+    }
+    const QString ecrite = QDir::temp().filePath(QStringLiteral("upend-%1-obtenue.png").arg(nom));
+    if (!fautes.isEmpty())
+        obtenue.save(ecrite);
+    QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("differs from %1 (%2), written to %3")
+                                              .arg(chemin, fautes.join(QStringLiteral(", ")), ecrite)));
 }
 
 void TestUpend::etatALaCreationPuisALActivation()
@@ -815,7 +842,11 @@ void TestUpend::couleurDeLaBoiteLettreSuitLeFocus()
     QCOMPARE(fond(), QColor(255, 255, 204));
     // Without a window manager the dialog may be inactive when the game ends: no focus-out arrives,
     // yet a disabled box has no focus and turns white.
+    // Qt 6.5 deprecates this without a public way to leave every window inactive.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(nullptr);
+    QT_WARNING_POP
     lettre()->setEnabled(false);
     QCOMPARE(fond(), QColor(Qt::white));
 }
