@@ -65,6 +65,7 @@ test_packages=(
   libclang-rt-dev
   debootstrap
   iproute2
+  procps
   pulseaudio
   pulseaudio-utils
   at-spi2-core

@@ -9,15 +9,32 @@ vivant() { kill -0 "$1" 2>/dev/null; }
 # program under test may hang, Orca ignores SIGTERM), then the helpers in ARRETER and the servers the
 # test runs on asked to end, woken first (a test may freeze one), the display last. Any of them may
 # have ended already. A script with more to undo sets its own trap and calls nettoyer from it.
+# With PENDU_E2E_LIMITE (seconds, set by the CMake registration below ctest's own timeout) a watchdog
+# stops the script in time: its children first (a command that hangs, such as an xdotool --sync that
+# a window manager never answers), then the script, whose clean-up then runs; ctest's kill would leave
+# daemons and the folder behind.
 preparer_travail() {  # NAME
     TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/pendu-$1.XXXXXX")
     LANCES=()
     ARRETER=()
-    WM_PID= SWAY_PID= WESTON_PID= XVFB_PID=
+    WM_PID= SWAY_PID= WESTON_PID= XVFB_PID= GARDIEN=
     trap nettoyer EXIT
+    trap 'echo "ECHEC: arrete apres ${PENDU_E2E_LIMITE:-?} s" >&2; exit 124' TERM
+    if [ -n "${PENDU_E2E_LIMITE:-}" ]; then
+        (
+            sleep "$PENDU_E2E_LIMITE"
+            kill -TERM $$
+            pkill -TERM -P $$
+        ) </dev/null >/dev/null 2>&1 &
+        GARDIEN=$!
+    fi
 }
 nettoyer() {
     local pid
+    if [ -n "$GARDIEN" ]; then
+        pkill -P "$GARDIEN" 2>/dev/null || true
+        kill "$GARDIEN" 2>/dev/null || true
+    fi
     for pid in "${LANCES[@]}"; do
         kill -9 "$pid" 2>/dev/null || true
     done
