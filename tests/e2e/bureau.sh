@@ -64,7 +64,7 @@ attendre '! active "$DIALOGUE"' "l'autre fenetre ne prend pas la main"
 inactif() { [ "$(couleur_barre 0)" = "$(couleur_barre 400)" ] && [ "$(couleur_barre 0)" != "255 128 64" ]; }
 attendre inactif 'barre inactive pas unie ($(couleur_barre 0) / $(couleur_barre 400))'
 kill "$autre"
-xdotool windowactivate --sync "$DIALOGUE" 2>/dev/null || true
+activer "$DIALOGUE"
 attendre '[ "$(couleur_barre 0)" = "255 128 64" ]' 'barre de nouveau active sans orange ($(couleur_barre 0))'
 
 # A keyboard choice of the empty series: one warning, not two.
@@ -105,7 +105,7 @@ attendre_fin "$seconde" 5 || echec "la seconde instance tourne encore"
 visible() { ! propriete "$fond" _NET_WM_STATE | grep -q HIDDEN && xwininfo -id "$DIALOGUE" | grep -q IsViewable; }
 attendre visible "le jeu reduit n'est pas rendu par un second lancement"
 
-xdotool windowactivate --sync "$DIALOGUE" 2>/dev/null || true
+activer "$DIALOGUE"
 xdotool key alt+f
 verifier_boite Confirmation
 repondre_boite Return

@@ -134,6 +134,9 @@ demarrer_son() {
 
 # Whether window ID is the active one.
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Asks the window manager to activate window ID; mutter 48 may never answer xdotool's --sync, hence
+# the bound. Callers check the result themselves.
+activer() { timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || true; }
 
 attendre_dialogue() {
     local pid=$1 limite=${2:-20} debut=$SECONDS

@@ -30,7 +30,7 @@ etat() { xprop -id "$1" _NET_WM_STATE; }
 # until it has it.
 travailler_ailleurs() {
     for i in $(seq 20); do
-        xdotool windowactivate --sync "$autre" 2>/dev/null || true
+        activer "$autre"
         sleep 0.3
         xdotool mousemove --window "$autre" 50 50 click 1
         [ "$(xdotool getactivewindow)" = "$autre" ] && break
@@ -45,7 +45,8 @@ second_demarrage() {
     [ "$FIN" = 0 ] || echec "$wm: la seconde instance sort avec le code $FIN"
     # The window manager answers in its own time: the state it settles in is what the player sees.
     sleep 1.5
-    [ "$(xdotool getactivewindow)" = "$dialogue" ] || echec "$wm: le dialogue n'a pas le focus apres un second demarrage"
+    [ "$(xdotool getactivewindow)" = "$dialogue" ] \
+        || echec "$wm: le dialogue n'a pas le focus apres un second demarrage (actif: $(xdotool getactivewindow getwindowname 2>&1); fond:$(etat "$fond" | cut -d= -f2); dialogue:$(etat "$dialogue" | cut -d= -f2))"
     for w in "$fond" "$dialogue"; do
         ! etat "$w" | grep -q _NET_WM_STATE_DEMANDS_ATTENTION || echec "$wm: la fenetre $w demande l'attention: $(etat "$w")"
     done
