@@ -1,7 +1,8 @@
 # make run   : installs what the game needs, builds the game alone (no tests, benchmarks) and starts it.
 # make test  : installs everything, builds and runs every test, builds everything as packagers do
 #              (Release), runs every test again under ASan+UBSan, then the rules layer's tests built for
-#              Windows (MinGW-w64) under Wine. Warnings are errors in these builds.
+#              Windows (MinGW-w64) under Wine, and on a Debian 12 machine the normal suite once more
+#              in a Debian 13 root (PENDU_DEBIAN13=0 leaves that stage out). Warnings are errors.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -10,13 +11,16 @@ WINDOWS_BUILD ?= build-windows
 GENERATOR  ?= Ninja
 CMAKE_ARGS ?=
 
-.PHONY: deps deps-run build build-game build-release run test test-normal test-sanitize test-windows bench fuzz deb regen-resources clean
+.PHONY: deps deps-run deps-deb test-debian13 build build-game build-release run test test-normal test-sanitize test-windows bench fuzz deb regen-resources clean
 
 deps:
 	@tools/setup-debian.sh test
 
 deps-run:
 	@tools/setup-debian.sh run
+
+deps-deb:
+	@tools/setup-debian.sh deb
 
 build: deps
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DBUILD_TESTING=ON -DPENDU_BENCH=ON -DPENDU_WERROR=ON $(CMAKE_ARGS)
@@ -51,7 +55,14 @@ test-windows: deps
 	cmake --build $(WINDOWS_BUILD)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -V -j2
 
-test: test-normal build-release test-sanitize test-windows
+# The normal suite on Debian 13, in a root made with debootstrap (tools/test-debian13.sh).
+test-debian13: deps
+	tools/test-debian13.sh
+
+# From Debian 12, Debian 13 is tried too; on Debian 13 the suite above is that release's already.
+DEBIAN_VERSION := $(shell . /etc/os-release 2>/dev/null && echo $$VERSION_ID)
+PENDU_DEBIAN13 ?= $(if $(filter 12,$(DEBIAN_VERSION)),1,0)
+test: test-normal build-release test-sanitize test-windows $(if $(filter 1,$(PENDU_DEBIAN13)),test-debian13)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks
@@ -64,7 +75,7 @@ fuzz: deps
 	cp -n resources/series/*.pdu $(FUZZ_BUILD)/corpus-serie/ 2>/dev/null || true
 
 # The package of the game alone, then Debian's checker: errors and warnings stop here.
-deb: deps
+deb: deps-deb
 	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) --target jeu-du-pendu pendu_debian_docs
 	cd $(BUILD) && cpack -G DEB
