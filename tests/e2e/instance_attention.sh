@@ -54,7 +54,7 @@ second_demarrage() {
 }
 
 essayer() {
-    local wm=$1 premiere dialogue fond autre
+    local wm=$1 premiere dialogue fond autre xev_pid
     case $wm in
     openbox) openbox --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
     mutter) mutter --x11 --replace --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
@@ -69,7 +69,8 @@ essayer() {
     fond=$(fenetre_fond "$premiere") || echec "$wm: pas de fenetre de fond"
     # Another program takes the focus, and the player works in it.
     xev -geometry 200x200+10+10 >/dev/null 2>&1 &
-    LANCES+=("$!")
+    xev_pid=$!
+    LANCES+=("$xev_pid")
     autre=
     for i in $(seq 50); do
         autre=$(xdotool search --name '^Event Tester$' 2>/dev/null | head -n1) && [ -n "$autre" ] && break
@@ -87,7 +88,9 @@ essayer() {
     second_demarrage
     xwininfo -id "$fond" | grep -q 'IsViewable' || echec "$wm: le fond reste reduit apres un second demarrage"
     echo "$wm: jeu reduit, puis rendu au premier plan"
-    kill -9 "$premiere"
+    # Nothing of this round is left for the next window manager to find (two "Event Tester" windows
+    # would make the other program's window ambiguous).
+    kill -9 "$premiere" "$xev_pid"
     kill "$WM_PID"
     wait "$WM_PID" 2>/dev/null || true
     WM_PID=
