@@ -17,6 +17,7 @@ run_packages=(
   qt6-wayland
   qt6-base-private-dev
   libwayland-dev
+  libxcb1-dev
   qt6-translations-l10n
   fonts-liberation
   pkg-config
