@@ -1,11 +1,14 @@
 #include "OnlyOne.h"
 
+#include "Affichage.h"
 #include "Marqueur.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -68,36 +71,19 @@ QString CaracteresSurs(const QString& texte)
     return sur;
 }
 
-// One X server has several spellings (":0", ":0.0", ":00", "unix:0", "unix/:0"): keep the host only
-// when it is remote, read the display number as a number, and drop the screen.
-QString AffichageX(const QString& affichage)
-{
-    const qsizetype deuxPoints = affichage.lastIndexOf(u':');
-    if (deuxPoints < 0)
-        return affichage;
-    QString hote = affichage.left(deuxPoints);
-    if (hote == QLatin1String("unix") || hote == QLatin1String("unix/"))
-        hote.clear();
-    QString numero = affichage.mid(deuxPoints + 1);
-    const qsizetype point = numero.indexOf(u'.');
-    if (point >= 0)
-        numero.truncate(point);
-    bool entier = false;
-    const uint valeur = numero.toUInt(&entier);
-    if (entier)
-        numero = QString::number(valeur);
-    return hote + QLatin1Char(':') + numero;
-}
-
-// The desktop session: the X display, else Wayland's socket name (an X display is there whenever a
-// game could reach the desktop through it, whichever platform it runs on).
+// The desktop session: the X display, else the path of Wayland's socket (an X display is there
+// whenever a game could reach the desktop through it, whichever platform it runs on). One display
+// has one name however it is spelled: its host only when it is another machine, its number, no
+// screen; Wayland's socket by its absolute path.
 QString Affichage()
 {
-    QString affichage = qEnvironmentVariable("DISPLAY");
-    if (!affichage.isEmpty())
-        affichage = AffichageX(affichage);
-    else
-        affichage = qEnvironmentVariable("WAYLAND_DISPLAY");
+    QString affichage;
+    const std::string x11 = qEnvironmentVariable("DISPLAY").toStdString();
+    if (const std::optional<AffichageX> lu = LireAffichageX(x11, QSysInfo::machineHostName().toStdString()))
+        affichage = QString::fromStdString(lu->hote) + QLatin1Char(':') + QString::number(lu->numero);
+    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        affichage = QFile::decodeName(QByteArray::fromStdString(SocketWayland(
+            qgetenv("WAYLAND_DISPLAY").toStdString(), qgetenv("XDG_RUNTIME_DIR").toStdString())));
     if (affichage.isEmpty())
         return QStringLiteral("sans-affichage");
     const QString sur = CaracteresSurs(affichage);

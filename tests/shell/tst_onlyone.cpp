@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -259,6 +260,7 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
     QTest::addColumn<QByteArray>("wayland");
     QTest::addColumn<QByteArray>("x11");
     QTest::addColumn<QString>("session");
+    const QByteArray machine = QSysInfo::machineHostName().toUtf8();
     QTest::newRow("X") << QByteArray() << QByteArray(":99") << "_99";
     QTest::newRow("X distant, sans son ecran") << QByteArray() << QByteArray("hote:10.0") << "hote_10";
     // One display, one key, however it is spelled.
@@ -270,9 +272,19 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
     QTest::newRow(":54.1, autre ecran") << QByteArray() << QByteArray(":54.1") << "_54";
     QTest::newRow(":00") << QByteArray() << QByteArray(":00") << "_0";
     QTest::newRow("hote:010, distant") << QByteArray() << QByteArray("hote:010") << "hote_10";
-    QTest::newRow("numero qui n'en est pas un") << QByteArray() << QByteArray(":abc.0") << "_abc";
+    QTest::newRow("localhost:54") << QByteArray() << QByteArray("localhost:54") << "_54";
+    QTest::newRow("127.0.0.1:54") << QByteArray() << QByteArray("127.0.0.1:54") << "_54";
+    QTest::newRow("tcp/localhost:54") << QByteArray() << QByteArray("tcp/localhost:54") << "_54";
+    QTest::newRow("unix/unix:54") << QByteArray() << QByteArray("unix/unix:54") << "_54";
+    QTest::newRow("nom de cette machine:54") << QByteArray() << machine + ":54.0" << "_54";
+    // Never kept as text: libxcb would reach display 54 through it.
+    QTest::newRow("numero au-dela d'un int") << QByteArray() << QByteArray(":4294967350") << "sans-affichage";
+    QTest::newRow("numero qui n'en est pas un") << QByteArray() << QByteArray(":abc.0") << "sans-affichage";
     QTest::newRow("X l'emporte sur Wayland") << QByteArray("wayland-1") << QByteArray(":0") << "_0";
-    QTest::newRow("Wayland sans X") << QByteArray("wayland-1") << QByteArray() << "wayland-1";
+    QTest::newRow("X malforme: Wayland") << QByteArray("wayland-1") << QByteArray(":0 ") << "_run_user_7_wayland-1";
+    QTest::newRow("Wayland sans X") << QByteArray("wayland-1") << QByteArray() << "_run_user_7_wayland-1";
+    QTest::newRow("Wayland, ./") << QByteArray("./wayland-1") << QByteArray() << "_run_user_7_wayland-1";
+    QTest::newRow("Wayland, chemin absolu") << QByteArray("/run/user/7//wayland-1") << QByteArray() << "_run_user_7_wayland-1";
     QTest::newRow("chemin de socket") << QByteArray("/run/user/1000/w 0") << QByteArray() << "_run_user_1000_w_0";
     QTest::newRow("sans affichage") << QByteArray() << QByteArray() << "sans-affichage";
 }
@@ -286,10 +298,12 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs()
     const QByteArray x11Avant = qgetenv("DISPLAY");
     qputenv("WAYLAND_DISPLAY", wayland);
     qputenv("DISPLAY", x11);
+    qputenv("XDG_RUNTIME_DIR", "/run/user/7");
     AtomName = QStringLiteral("OnlyOneJeu du pendu");
     const QString nom = TOnlyOne::NomDeSession();
     qputenv("WAYLAND_DISPLAY", waylandAvant);
     qputenv("DISPLAY", x11Avant);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_execution->path()));
 
     QCOMPARE(nom, QStringLiteral("OnlyOneJeu_du_pendu-u%1-%2").arg(::geteuid()).arg(session));
     QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9._-]+$")).match(nom).hasMatch());
@@ -487,35 +501,49 @@ void TestOnlyOne::unLienSymboliqueALaPlaceDuVerrouNEstPasSuivi()
 
 void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde_data()
 {
+    QTest::addColumn<QString>("premierWayland");  // the first game on Wayland alone when given
     QTest::addColumn<QString>("x11");
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<bool>("memeSession");
-    QTest::newRow(":232") << ":232" << "" << true;
-    QTest::newRow(":232.0") << ":232.0" << "" << true;
-    QTest::newRow("unix:232") << "unix:232" << "" << true;
-    QTest::newRow("unix:232.0") << "unix:232.0" << "" << true;
-    QTest::newRow(":232.1, autre ecran du meme serveur") << ":232.1" << "" << true;
-    QTest::newRow(":0232") << ":0232" << "" << true;
-    QTest::newRow("unix/:232") << "unix/:232" << "" << true;
-    QTest::newRow("unix:0232") << "unix:0232" << "" << true;
-    QTest::newRow(":00232.0") << ":00232.0" << "" << true;
-    QTest::newRow(":232 sous Wayland") << ":232" << "wayland-5" << true;
-    QTest::newRow(":233, un autre serveur") << ":233" << "" << false;
-    QTest::newRow("hote:232, un serveur distant") << "hote:232" << "" << false;
+    const QString machine = QSysInfo::machineHostName();
+    QTest::newRow("localhost:232") << "" << "localhost:232" << "" << true;
+    QTest::newRow("127.0.0.1:232") << "" << "127.0.0.1:232" << "" << true;
+    QTest::newRow("tcp/localhost:232") << "" << "tcp/localhost:232" << "" << true;
+    QTest::newRow("unix/unix:232") << "" << "unix/unix:232" << "" << true;
+    QTest::newRow("nom de cette machine:232") << "" << machine + ":232" << "" << true;
+    QTest::newRow(":4294967528, pas un autre nom de :232") << "" << ":4294967528" << "" << false;
+    QTest::newRow("Wayland: nom nu, chemin absolu") << "w-garde" << "" << "$RUN/w-garde" << true;
+    QTest::newRow("Wayland: nom nu, ./nom") << "w-garde" << "" << "./w-garde" << true;
+    QTest::newRow("Wayland: nom nu, //") << "w-garde" << "" << "$RUN//w-garde" << true;
+    QTest::newRow("Wayland: un autre socket") << "w-garde" << "" << "w-autre" << false;
+    QTest::newRow(":232") << "" << ":232" << "" << true;
+    QTest::newRow(":232.0") << "" << ":232.0" << "" << true;
+    QTest::newRow("unix:232") << "" << "unix:232" << "" << true;
+    QTest::newRow("unix:232.0") << "" << "unix:232.0" << "" << true;
+    QTest::newRow(":232.1, autre ecran du meme serveur") << "" << ":232.1" << "" << true;
+    QTest::newRow(":0232") << "" << ":0232" << "" << true;
+    QTest::newRow("unix/:232") << "" << "unix/:232" << "" << true;
+    QTest::newRow("unix:0232") << "" << "unix:0232" << "" << true;
+    QTest::newRow(":00232.0") << "" << ":00232.0" << "" << true;
+    QTest::newRow(":232 sous Wayland") << "" << ":232" << "wayland-5" << true;
+    QTest::newRow(":233, un autre serveur") << "" << ":233" << "" << false;
+    QTest::newRow("hote:232, un serveur distant") << "" << "hote:232" << "" << false;
 }
 
 void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde()
 {
+    QFETCH(QString, premierWayland);
     QFETCH(QString, x11);
     QFETCH(QString, wayland);
     QFETCH(bool, memeSession);
-    qputenv("DISPLAY", ":232");
+    qputenv("DISPLAY", premierWayland.isEmpty() ? ":232" : "");
+    qputenv("WAYLAND_DISPLAY", premierWayland.toUtf8());
     TOnlyOne premiere(nullptr);
     QVERIFY(!premiere.AutreInstance());
 
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("DISPLAY"), x11);
-    environnement.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+    environnement.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland.replace(QStringLiteral("$RUN"), m_execution->path()));
     Aide seconde;
     seconde.lancer(m_titre, environnement);
     seconde.partir();
