@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLocalSocket;
@@ -33,6 +34,11 @@ public:
     Prise Prendre(const QString& chemin, QString* raison);
     // False when nothing can listen there; the lock still guards.
     bool Ecouter(const QString& adresse);
+    // Asked before each caller is taken: false leaves the next ones queued until Reprendre().
+    void setPlace(std::function<bool()> place);
+
+public slots:
+    void Reprendre();
 
 signals:
     // A caller of the player's own reached the address; the socket is a child of this object.

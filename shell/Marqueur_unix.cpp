@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -26,8 +27,12 @@ namespace {
 // Under the cache folder when the runtime folder cannot serve.
 const QString kNomDuDossierPrive = QStringLiteral("jeu-du-pendu-instance");
 
-// Callers waiting to be accepted; the guard hangs up on all but a few at once anyway.
-constexpr int kFileDAttente = 8;
+// Callers waiting to be accepted: room for a real start beside a program that keeps connecting.
+constexpr int kFileDAttente = 64;
+// Taken from the queue at each turn of the event loop, so that a caller who keeps the queue full
+// never keeps the game from its windows, and every refused caller is let go of before the next.
+constexpr int kAcceptesParTour = 8;
+constexpr int kPauseEntreToursMs = 10;
 // Out of descriptors: wait before accepting again rather than spin on the waiting caller.
 constexpr int kPauseApresEchecMs = 100;
 
@@ -85,6 +90,7 @@ struct Marqueur::Etat {
     int ecoute = -1;
     QByteArray adresse;
     std::unique_ptr<QSocketNotifier> notificateur;
+    std::function<bool()> place;
 
     ~Etat()
     {
@@ -201,7 +207,15 @@ bool Marqueur::Ecouter(const QString& adresse)
     m_etat->adresse = chemin;
     m_etat->notificateur = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(m_etat->notificateur.get(), &QSocketNotifier::activated, this, [this] {
-        for (;;) {
+        for (int tour = 0; tour < kAcceptesParTour; ++tour) {
+            // Room is made for a caller who is there, the first one being the one announced.
+            pollfd attente{m_etat->ecoute, POLLIN, 0};
+            if (tour > 0 && ::poll(&attente, 1, 0) <= 0)
+                return;
+            if (m_etat->place && !m_etat->place()) {
+                m_etat->notificateur->setEnabled(false);
+                return;
+            }
             const int client = ::accept4(m_etat->ecoute, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (client < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
@@ -225,6 +239,21 @@ bool Marqueur::Ecouter(const QString& adresse)
             }
             emit callerConnected(appelant);
         }
+        // As many as a turn takes: more may come only after a pause, however fast they are sent,
+        // so that the windows never wait on the socket.
+        m_etat->notificateur->setEnabled(false);
+        QTimer::singleShot(kPauseEntreToursMs, this, [this] { m_etat->notificateur->setEnabled(true); });
     });
     return true;
+}
+
+void Marqueur::setPlace(std::function<bool()> place)
+{
+    m_etat->place = std::move(place);
+}
+
+void Marqueur::Reprendre()
+{
+    if (m_etat->notificateur)
+        m_etat->notificateur->setEnabled(true);
 }

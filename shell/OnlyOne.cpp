@@ -1,6 +1,7 @@
 #include "OnlyOne.h"
 
 #include "Affichage.h"
+#include "Guichet.h"
 #include "Marqueur.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -34,11 +34,8 @@ constexpr int kEssaisDeConnexion = 20;
 constexpr int kPauseEntreEssaisMs = 50;
 constexpr int kAttenteEcritureMs = 500;
 
-// What a caller may cost the running game: a request is one short line sent at once, and a few
-// callers at a time are plenty for one player.
+// A request is one short line sent at once.
 constexpr qint64 kDemandeMax = kLongueurDemande + 1 + kJetonMax + 1;
-constexpr int kInactiviteMaxMs = 1000;
-constexpr int kConnexionsMax = 8;
 
 // Printable ASCII without blanks: what every launcher's token is made of, and nothing that could
 // end or split a line or an environment variable.
@@ -154,8 +151,13 @@ void TOnlyOne::CheckOnlyOne()
     switch (marqueur->Prendre(dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock"), &raison)) {
     case Marqueur::Prise::Prise:
         m_marqueur = std::move(marqueur);
-        if (m_marqueur->Ecouter(Marqueur::Adresse(dossier, NomDeSession())))
-            connect(m_marqueur.get(), &Marqueur::callerConnected, this, &TOnlyOne::LireDemande);
+        if (m_marqueur->Ecouter(Marqueur::Adresse(dossier, NomDeSession()))) {
+            auto* guichet = new Guichet(kDemandeMax, m_marqueur.get());
+            m_marqueur->setPlace([guichet] { return guichet->FairePlace(); });
+            connect(guichet, &Guichet::roomMade, m_marqueur.get(), &Marqueur::Reprendre);
+            connect(m_marqueur.get(), &Marqueur::callerConnected, guichet, &Guichet::Accueillir);
+            connect(guichet, &Guichet::lineReceived, this, &TOnlyOne::TraiterDemande);
+        }
         return;
     case Marqueur::Prise::Impossible:
         // Said as for a missing folder: without a marker a second game can start beside this one.
@@ -173,38 +175,10 @@ void TOnlyOne::CheckOnlyOne()
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-// One line, read within a second and within a few dozen bytes; then the caller is hung up on.
-void TOnlyOne::LireDemande(QLocalSocket* client)
+void TOnlyOne::TraiterDemande(const QByteArray& ligne)
 {
-    if (m_connexions >= kConnexionsMax) {
-        client->abort();
-        client->deleteLater();
-        return;
-    }
-    ++m_connexions;
-    connect(client, &QObject::destroyed, this, [this] { --m_connexions; });
-    client->setReadBufferSize(kDemandeMax);
-    auto raccrocher = [client] {
-        client->abort();
-        client->deleteLater();
-    };
-    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    QTimer::singleShot(kInactiviteMaxMs, client, raccrocher);
-    auto recu = std::make_shared<QByteArray>();
-    auto lire = [this, client, recu, raccrocher] {
-        recu->append(client->read(kDemandeMax - recu->size()));
-        const qsizetype fin = recu->indexOf('\n');
-        if (fin < 0 && recu->size() < kDemandeMax)
-            return;
-        raccrocher();
-        if (fin < 0)
-            return;
-        if (const std::optional<QByteArray> jeton = JetonDeLaDemande(recu->left(fin + 1)))
-            AmenerAuPremierPlan(*jeton);
-    };
-    connect(client, &QLocalSocket::readyRead, this, lire);
-    if (client->bytesAvailable() > 0)
-        lire();
+    if (const std::optional<QByteArray> jeton = JetonDeLaDemande(ligne))
+        AmenerAuPremierPlan(*jeton);
 }
 
 std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)

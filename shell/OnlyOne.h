@@ -8,7 +8,7 @@
 //
 // Other users of the machine must neither reach nor defeat it: the marker and the socket live in a
 // folder that only the player can enter, the socket hangs up on any other user, and a request is
-// one short line read within a second.
+// one short line read within a second (Guichet).
 
 #include <QByteArray>
 #include <QObject>
@@ -18,7 +18,6 @@
 #include <optional>
 
 class Marqueur;
-class QLocalSocket;
 
 // "OnlyOne" followed by the first 20 characters of the application title; written by the guard.
 extern QString AtomName;
@@ -59,10 +58,9 @@ public slots:
 
 private:
     void CheckOnlyOne();
-    void LireDemande(QLocalSocket* client);
+    void TraiterDemande(const QByteArray& ligne);
     void PrevenirLaPremiere() const;
 
     std::unique_ptr<Marqueur> m_marqueur;
-    int m_connexions = 0;
     bool m_autreInstance = false;
 };

@@ -2,6 +2,7 @@
 // its process, one winner among simultaneous starts, the call to the front, and other local users
 // who try to reach, stall or defeat it.
 
+#include "Guichet.h"
 #include "OnlyOne.h"
 
 #include <QDialog>
@@ -63,6 +64,7 @@ private slots:
     void uneSecondeInstanceTransmetLeJetonDuLanceur();
     void uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton();
     void unMarqueurImpossibleEstSignaleUneFois();
+    void desConnexionsTenuesSansUnMotNeRetiennentPasUneSecondeInstance();
     void cleanup();
 
 private:
@@ -628,7 +630,9 @@ void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
     QVERIFY(!fin.isEmpty() || fin.wait(30000));
     const QStringList sortie = QString::fromLocal8Bit(assaillant.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(sortie.value(0).section(u' ', 0, 1), QStringLiteral("ouvertes %1").arg(nombre));
-    QVERIFY2(pendant - avant <= 16, qPrintable(QStringLiteral("%1 -> %2 descriptors").arg(avant).arg(pendant)));
+    // A few more are the attacker's pipes.
+    QVERIFY2(pendant - avant <= Guichet::kEnAttenteMax + 8,
+             qPrintable(QStringLiteral("%1 -> %2 descriptors").arg(avant).arg(pendant)));
     // Each one hung up on, at once past a few, the others after a second of silence.
     QCOMPARE(sortie.value(1), QStringLiteral("fermees %1").arg(nombre));
 
@@ -941,6 +945,29 @@ void TestOnlyOne::uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton()
     QCOMPARE(appel.count(), 1);
     // Given to the activation request only: programs the game starts later never inherit it.
     QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+}
+
+void TestOnlyOne::desConnexionsTenuesSansUnMotNeRetiennentPasUneSecondeInstance()
+{
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
+    // Sixteen callers who never write, each one back as soon as the game hangs up on it.
+    QProcess assaillant;
+    QSignalSpy fin(&assaillant, &QProcess::finished);
+    assaillant.start(QStringLiteral(ASSAILLANT),
+                     {QStringLiteral("tenir"), TOnlyOne::CheminDuSocket(), QStringLiteral("16"), QStringLiteral("8000")});
+    QVERIFY(assaillant.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(assaillant.canReadLine(), 10000);
+    QTest::qWait(300);
+    for (int essai = 0; essai < 3; ++essai) {
+        uneSecondeInstanceAppelleLeJeu(appel);
+        if (QTest::currentTestFailed())
+            break;
+        QTest::qWait(400);  // the next one meets callers that have waited as long as they may
+    }
+    QVERIFY(!fin.isEmpty() || fin.wait(15000));
+    QCOMPARE(appel.count(), 3);
 }
 
 QTEST_MAIN(TestOnlyOne)
