@@ -5,6 +5,7 @@
 
 #include "Marqueur.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -115,17 +116,19 @@ QString Marqueur::Utilisateur()
     return QString::number(::geteuid());
 }
 
-// The runtime folder when it is the player's alone, else a folder of the player's that we make
-// private; never a name in a folder others share.
-QString Marqueur::Dossier(QString* raison)
+// The runtime folder when it is the player's alone, and a folder of the player's that we make
+// private under the cache folder; never a name in a folder others share.
+QStringList Marqueur::Dossiers(QString* raison)
 {
+    QStringList dossiers;
     QStringList pourquoi;
     QString motif;
     const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!execution.isEmpty()) {
         if (EstPrive(execution, &motif))
-            return execution;
-        pourquoi << QStringLiteral("XDG_RUNTIME_DIR « %1 » %2").arg(execution, motif);
+            dossiers << execution;
+        else
+            pourquoi << QStringLiteral("XDG_RUNTIME_DIR « %1 » %2").arg(execution, motif);
     }
     QStringList bases;
     const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -138,19 +141,27 @@ QString Marqueur::Dossier(QString* raison)
         const QString dossier = base + QLatin1Char('/') + kNomDuDossierPrive;
         ::mkdir(QFile::encodeName(base).constData(), 0700);
         ::mkdir(QFile::encodeName(dossier).constData(), 0700);
-        if (EstPrive(dossier, &motif))
-            return dossier;
+        if (EstPrive(dossier, &motif)) {
+            dossiers << dossier;
+            return dossiers;
+        }
         pourquoi << QStringLiteral("« %1 » %2").arg(dossier, motif);
     }
     if (bases.isEmpty())
         pourquoi << QStringLiteral("ni XDG_CACHE_HOME ni dossier personnel");
     *raison = pourquoi.join(QStringLiteral(" ; "));
-    return {};
+    return dossiers;
 }
 
 QString Marqueur::Adresse(const QString& dossier, const QString& nomDeSession)
 {
-    return dossier + QLatin1Char('/') + nomDeSession + QStringLiteral(".socket");
+    const QString adresse = dossier + QLatin1Char('/') + nomDeSession + QStringLiteral(".socket");
+    if (static_cast<size_t>(QFile::encodeName(adresse).size()) < sizeof sockaddr_un::sun_path)
+        return adresse;
+    // A deep home folder: a digest of the name keeps the address within what a socket's holds.
+    return dossier + QLatin1Char('/')
+           + QString::fromLatin1(QCryptographicHash::hash(nomDeSession.toUtf8(), QCryptographicHash::Sha1).toHex().left(24))
+           + QStringLiteral(".socket");
 }
 
 Marqueur::Prise Marqueur::Prendre(const QString& chemin, QString* raison)
@@ -184,23 +195,23 @@ Marqueur::Prise Marqueur::Prendre(const QString& chemin, QString* raison)
     return Prise::Impossible;
 }
 
-bool Marqueur::Ecouter(const QString& adresse)
+bool Marqueur::Ecouter(const QString& adresse, QString* raison)
 {
     const QByteArray chemin = QFile::encodeName(adresse);
     sockaddr_un nom {};
     nom.sun_family = AF_UNIX;
     if (chemin.isEmpty() || static_cast<size_t>(chemin.size()) >= sizeof nom.sun_path) {
-        qWarning("Jeu du pendu : chemin trop long pour le socket d'instance unique (%s).", chemin.constData());
+        *raison = QStringLiteral("chemin trop long");
         return false;
     }
     std::memcpy(nom.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
     // We hold the lock, so a socket file of that name can only be left over from a killed instance.
     ::unlink(chemin.constData());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&nom), sizeof nom) != 0 || ::listen(fd, kFileDAttente) != 0) {
-        ::close(fd);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&nom), sizeof nom) != 0 || ::listen(fd, kFileDAttente) != 0) {
+        *raison = Erreur();
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     m_etat->ecoute = fd;

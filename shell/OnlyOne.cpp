@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QSysInfo>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kLongueurTitreRetenue = 20;
 constexpr int kLongueurAffichageMax = 32;
+// Keeps the socket's path within what a Unix socket's address holds.
+constexpr int kLongueurMachineMax = 16;
 // The request is this word alone on its line, or followed by a blank and the launcher's
 // activation token.
 constexpr char kDemandePremierPlan[] = "AuPremierPlan";
@@ -100,8 +103,8 @@ TOnlyOne::TOnlyOne(QObject* owner) : QObject(owner)
 
 TOnlyOne::~TOnlyOne()
 {
-    // Callers first: their sockets belong to the marker.
-    m_marqueur.reset();
+    // Callers first: their sockets belong to the markers.
+    m_marqueurs.clear();
 }
 
 bool TOnlyOne::AutreInstance() const
@@ -115,64 +118,116 @@ QString TOnlyOne::NomDeSession()
            + QStringLiteral("-") + Affichage();
 }
 
+QString TOnlyOne::NomDansLeDossier(const QString& dossier)
+{
+    if (dossier == qEnvironmentVariable("XDG_RUNTIME_DIR"))
+        return NomDeSession();
+    // A folder under the home may be the same on every machine of a network: this machine's
+    // displays are not the others'.
+    QString machine = CaracteresSurs(QSysInfo::machineHostName());
+    if (machine.size() > kLongueurMachineMax)
+        machine = QString::fromLatin1(QCryptographicHash::hash(machine.toUtf8(), QCryptographicHash::Sha1).toHex().left(kLongueurMachineMax));
+    return NomDeSession() + QStringLiteral("-h") + machine;
+}
+
 QString TOnlyOne::DossierDuMarqueur()
 {
     QString raison;
-    return Marqueur::Dossier(&raison);
+    return Marqueur::Dossiers(&raison).value(0);
 }
 
 QString TOnlyOne::CheminDuVerrou()
 {
     const QString dossier = DossierDuMarqueur();
-    return dossier.isEmpty() ? QString() : dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock");
+    return dossier.isEmpty() ? QString() : dossier + QLatin1Char('/') + NomDansLeDossier(dossier) + QStringLiteral(".lock");
 }
 
 QString TOnlyOne::CheminDuSocket()
 {
     const QString dossier = DossierDuMarqueur();
-    return dossier.isEmpty() ? QString() : Marqueur::Adresse(dossier, NomDeSession());
+    return dossier.isEmpty() ? QString() : Marqueur::Adresse(dossier, NomDansLeDossier(dossier));
 }
 
+// A marker in each private folder the game may be given, the runtime folder and the cache folder,
+// so that a start that sees only one of them still finds the running game.
 void TOnlyOne::CheckOnlyOne()
 {
     const QString titre = QGuiApplication::applicationDisplayName();
     AtomName = QStringLiteral("OnlyOne") + titre.left(kLongueurTitreRetenue);
 
     QString raison;
-    const QString dossier = Marqueur::Dossier(&raison);
-    if (dossier.isEmpty()) {
+    const QStringList dossiers = Marqueur::Dossiers(&raison);
+    if (dossiers.isEmpty()) {
         // A guard that others could defeat is worse than none: the game runs unguarded.
         qWarning("Jeu du pendu : pas de dossier privé pour le marqueur d'instance unique (%s) ; "
                  "le jeu tourne sans lui.",
                  qUtf8Printable(raison));
         return;
     }
-    auto marqueur = std::make_unique<Marqueur>();
-    switch (marqueur->Prendre(dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock"), &raison)) {
-    case Marqueur::Prise::Prise:
-        m_marqueur = std::move(marqueur);
-        if (m_marqueur->Ecouter(Marqueur::Adresse(dossier, NomDeSession()))) {
-            auto* guichet = new Guichet(kDemandeMax, m_marqueur.get());
-            m_marqueur->setPlace([guichet] { return guichet->FairePlace(); });
-            connect(guichet, &Guichet::roomMade, m_marqueur.get(), &Marqueur::Reprendre);
-            connect(m_marqueur.get(), &Marqueur::callerConnected, guichet, &Guichet::Accueillir);
-            connect(guichet, &Guichet::lineReceived, this, &TOnlyOne::TraiterDemande);
+    QStringList impossibles;
+    QStringList adresses;
+    for (const QString& dossier : dossiers) {
+        const QString verrou = dossier + QLatin1Char('/') + NomDansLeDossier(dossier) + QStringLiteral(".lock");
+        const QString adresse = Marqueur::Adresse(dossier, NomDansLeDossier(dossier));
+        auto marqueur = std::make_unique<Marqueur>();
+        switch (marqueur->Prendre(verrou, &raison)) {
+        case Marqueur::Prise::Prise:
+            m_marqueurs.push_back(std::move(marqueur));
+            adresses << adresse;
+            continue;
+        case Marqueur::Prise::Impossible:
+            impossibles << QStringLiteral("« %1 » (%2)").arg(verrou, raison);
+            continue;
+        case Marqueur::Prise::Occupee:
+            break;
         }
+        // Those taken in the places before go: the running game holds this one. It listens beside
+        // it, or beside another of its markers should that socket be unusable.
+        m_marqueurs.clear();
+        m_autreInstance = true;
+        QStringList appels{adresse};
+        for (const QString& autre : dossiers)
+            appels.append(Marqueur::Adresse(autre, NomDansLeDossier(autre)));
+        appels.removeDuplicates();
+        PrevenirLaPremiere(verrou, appels);
+        // Ends the event loop as soon as it runs, should the caller start one anyway.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         return;
-    case Marqueur::Prise::Impossible:
-        // Said as for a missing folder: without a marker a second game can start beside this one.
-        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique « %s » (%s) ; "
-                 "le jeu tourne sans lui.",
-                 qUtf8Printable(dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock")),
-                 qUtf8Printable(raison));
-        return;
-    case Marqueur::Prise::Occupee:
-        break;
     }
-    m_autreInstance = true;
-    PrevenirLaPremiere();
-    // Ends the event loop as soon as it runs, should the caller start one anyway.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    if (m_marqueurs.empty()) {
+        // Said as for a missing folder: without a marker a second game can start beside this one.
+        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique %s ; le jeu tourne sans lui : "
+                 "rendez ce dossier accessible en écriture pour qu'un second lancement ramène ce jeu.",
+                 qUtf8Printable(impossibles.join(QStringLiteral(", "))));
+        return;
+    }
+    if (!impossibles.isEmpty() && adresses.size() == 1)
+        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique %s ; il est pris dans « %s » "
+                 "à la place : un jeu lancé avant sans lui pourrait tourner encore.",
+                 qUtf8Printable(impossibles.join(QStringLiteral(", "))), qUtf8Printable(QFileInfo(adresses.first()).path()));
+    QStringList sourdes;
+    QStringList ecoutees;
+    for (std::size_t i = 0; i < m_marqueurs.size(); ++i) {
+        Marqueur* marqueur = m_marqueurs[i].get();
+        const QString& adresse = adresses[static_cast<qsizetype>(i)];
+        QString pourquoi;
+        if (!marqueur->Ecouter(adresse, &pourquoi)) {
+            sourdes << QStringLiteral("« %1 » (%2)").arg(adresse, pourquoi);
+            continue;
+        }
+        ecoutees << adresse;
+        auto* guichet = new Guichet(kDemandeMax, marqueur);
+        marqueur->setPlace([guichet] { return guichet->FairePlace(); });
+        connect(guichet, &Guichet::roomMade, marqueur, &Marqueur::Reprendre);
+        connect(marqueur, &Marqueur::callerConnected, guichet, &Guichet::Accueillir);
+        connect(guichet, &Guichet::lineReceived, this, &TOnlyOne::TraiterDemande);
+    }
+    if (!sourdes.isEmpty())
+        qWarning("Jeu du pendu : le jeu ne peut pas attendre les lancements suivants sur %s ; %s : "
+                 "supprimez ce qui occupe ce nom.",
+                 qUtf8Printable(sourdes.join(QStringLiteral(", "))),
+                 ecoutees.isEmpty() ? "un second lancement ne le ramènera pas au premier plan"
+                                    : "il attend seulement ceux qui voient son autre dossier");
 }
 
 void TOnlyOne::TraiterDemande(const QByteArray& ligne)
@@ -193,7 +248,7 @@ std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)
     return reste.mid(1);
 }
 
-void TOnlyOne::PrevenirLaPremiere() const
+void TOnlyOne::PrevenirLaPremiere(const QString& verrou, const QStringList& adresses) const
 {
     QByteArray demande = kDemandePremierPlan;
     const QByteArray jeton = JetonDuLanceur();
@@ -202,16 +257,21 @@ void TOnlyOne::PrevenirLaPremiere() const
     demande += '\n';
     QLocalSocket socket;
     for (int essai = 0; essai < kEssaisDeConnexion; ++essai) {
-        socket.connectToServer(CheminDuSocket());
-        if (socket.waitForConnected(kAttenteEcritureMs)) {
-            socket.write(demande);
-            socket.waitForBytesWritten(kAttenteEcritureMs);
-            socket.disconnectFromServer();
-            return;
+        for (const QString& adresse : adresses) {
+            socket.connectToServer(adresse);
+            if (socket.waitForConnected(kAttenteEcritureMs)) {
+                socket.write(demande);
+                socket.waitForBytesWritten(kAttenteEcritureMs);
+                socket.disconnectFromServer();
+                return;
+            }
+            socket.abort();
         }
-        socket.abort();
         QThread::msleep(kPauseEntreEssaisMs);
     }
+    qWarning("Jeu du pendu : le marqueur « %s » est tenu, mais aucun jeu ne répond sur « %s » ; si aucun jeu "
+             "n'est ouvert, fermez le programme qui tient ce fichier (fuser -v « %s » le nomme).",
+             qUtf8Printable(verrou), qUtf8Printable(adresses.join(QStringLiteral(" », « "))), qUtf8Printable(verrou));
 }
 
 void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)

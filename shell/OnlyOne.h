@@ -13,9 +13,11 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Marqueur;
 
@@ -36,9 +38,12 @@ public:
 
     // The session-specific name of the lock file and of the socket, from AtomName and the display.
     static QString NomDeSession();
-    // The player's private folder for both (created when needed); empty when none can be had.
+    // The player's first private folder for both (created when needed); empty when none can be had.
     static QString DossierDuMarqueur();
-    // Where the lock file and the socket lie; empty without a private folder.
+    // The name of the lock file and of the socket in one of those folders: the session's, with this
+    // machine's name outside the runtime folder.
+    static QString NomDansLeDossier(const QString& dossier);
+    // Where the lock file and the socket lie in the first folder; empty without a private folder.
     static QString CheminDuVerrou();
     static QString CheminDuSocket();
 
@@ -59,8 +64,11 @@ public slots:
 private:
     void CheckOnlyOne();
     void TraiterDemande(const QByteArray& ligne);
-    void PrevenirLaPremiere() const;
+    // Hands the running game, which holds that lock, the call to the front at the first of those
+    // addresses that answers; says so when none does.
+    void PrevenirLaPremiere(const QString& verrou, const QStringList& adresses) const;
 
-    std::unique_ptr<Marqueur> m_marqueur;
+    // One per private folder, each listening beside its lock.
+    std::vector<std::unique_ptr<Marqueur>> m_marqueurs;
     bool m_autreInstance = false;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game on Wayland (weston, headless): it starts, maps its two windows, the dialog transient for
 # the background so that the compositor can place it over it, a second start ends by itself however
-# it names the socket (bare, absolute, "./", "//"), and the
+# it names the socket (bare, absolute, "./", "//", without XDG_RUNTIME_DIR), and the
 # game ends on request without a protocol error. Exit 77 (skipped) when weston is missing or cannot
 # start, outside CI; under CI=true that is a failure.
 # Usage: wayland.sh PROGRAMME
@@ -45,10 +45,15 @@ premiere=$(sed -n 's/.*get_toplevel(new id xdg_toplevel@\([0-9]*\)).*/\1/p' "$TR
 grep -Eq "xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@$premiere\)" "$TRAVAIL/jeu.txt" \
     || echec "le dialogue n'est pas rattache a la fenetre de fond"
 
-# The same socket however WAYLAND_DISPLAY names it.
+# The same socket however WAYLAND_DISPLAY names it, with or without XDG_RUNTIME_DIR.
 run=$XDG_RUNTIME_DIR
-for nom in "$WAYLAND_DISPLAY" "$run/$WAYLAND_DISPLAY" "./$WAYLAND_DISPLAY" "$run//$WAYLAND_DISPLAY"; do
-    WAYLAND_DISPLAY=$nom "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+for nom in "$WAYLAND_DISPLAY" "$run/$WAYLAND_DISPLAY" "./$WAYLAND_DISPLAY" "$run//$WAYLAND_DISPLAY" \
+    "sans-XDG_RUNTIME_DIR:$run/$WAYLAND_DISPLAY"; do
+    if [[ $nom == sans-XDG_RUNTIME_DIR:* ]]; then
+        env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY="${nom#*:}" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+    else
+        WAYLAND_DISPLAY=$nom "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+    fi
     seconde=$!
     LANCES+=("$seconde")
     attendre_fin "$seconde" 5 || echec "avec WAYLAND_DISPLAY=$nom, la seconde instance tourne encore apres 5 s"

@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +67,11 @@ private slots:
     void uneSecondeInstanceTransmetLeJetonDuLanceur();
     void uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton();
     void unMarqueurImpossibleEstSignaleUneFois();
+    void unJeuAvecOuSansDossierDExecution_data();
+    void unJeuAvecOuSansDossierDExecution();
     void desConnexionsTenuesSansUnMotNeRetiennentPasUneSecondeInstance();
+    void unSocketImpossibleEstSignaleEtLeJeuResteJoignable();
+    void unVerrouTenuParUnAutreProgrammeEstSignale();
     void cleanup();
 
 private:
@@ -826,6 +833,8 @@ void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois()
     aide.write("go\n");
     QVERIFY(aide.waitForReadyRead(10000));
     QCOMPARE(aide.readLine().trimmed(), QByteArray("premiere"));  // the game still starts
+    // Still guarded, by its marker in the cache folder.
+    const bool garde = TOnlyOne(nullptr).AutreInstance();
     aide.closeWriteChannel();
     QVERIFY(aide.waitForFinished(10000));
     const QString erreurs = QString::fromUtf8(aide.readAllStandardError());
@@ -833,6 +842,7 @@ void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois()
                                       .arg(QRegularExpression::escape(verrou)));
     QVERIFY2(erreurs.count(avis) == 1, qPrintable(erreurs));
     QVERIFY2(!erreurs.contains(QStringLiteral("pas de dossier privé")), qPrintable(erreurs));
+    QVERIFY(garde);
 }
 
 void TestOnlyOne::uneDemandeNEstLueQueBienFormee_data()
@@ -947,6 +957,34 @@ void TestOnlyOne::uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton()
     QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
 }
 
+void TestOnlyOne::unJeuAvecOuSansDossierDExecution_data()
+{
+    QTest::addColumn<bool>("premierAvec");
+    QTest::newRow("le premier avec XDG_RUNTIME_DIR, le second sans") << true;
+    QTest::newRow("le premier sans XDG_RUNTIME_DIR, le second avec") << false;
+}
+
+void TestOnlyOne::unJeuAvecOuSansDossierDExecution()
+{
+    QFETCH(bool, premierAvec);
+    if (!premierAvec)
+        qunsetenv("XDG_RUNTIME_DIR");
+    TOnlyOne premiere(nullptr);
+    QVERIFY(!premiere.AutreInstance());
+    QSignalSpy appel(&premiere, &TOnlyOne::broughtToFront);
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    if (premierAvec)
+        environnement.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    else
+        environnement.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_execution->path());
+    Aide seconde;
+    seconde.lancer(m_titre, environnement);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+}
+
 void TestOnlyOne::desConnexionsTenuesSansUnMotNeRetiennentPasUneSecondeInstance()
 {
     TOnlyOne garde(nullptr);
@@ -968,6 +1006,40 @@ void TestOnlyOne::desConnexionsTenuesSansUnMotNeRetiennentPasUneSecondeInstance(
     }
     QVERIFY(!fin.isEmpty() || fin.wait(15000));
     QCOMPARE(appel.count(), 3);
+}
+
+void TestOnlyOne::unSocketImpossibleEstSignaleEtLeJeuResteJoignable()
+{
+    AtomName = QStringLiteral("OnlyOne") + m_titre.left(20);
+    const QString socket = TOnlyOne::CheminDuSocket();
+    QVERIFY(QDir().mkdir(socket));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ne peut pas attendre .*« %1 »")
+                                                              .arg(QRegularExpression::escape(socket))));
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
+    // It is called beside its other marker.
+    uneSecondeInstanceAppelleLeJeu(appel);
+    QDir().rmdir(socket);
+}
+
+void TestOnlyOne::unVerrouTenuParUnAutreProgrammeEstSignale()
+{
+    AtomName = QStringLiteral("OnlyOne") + m_titre.left(20);
+    const QByteArray verrou = QFile::encodeName(TOnlyOne::CheminDuVerrou());
+    const int fd = ::open(verrou.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    const auto fermer = qScopeGuard([fd] { ::close(fd); });
+    QVERIFY(::flock(fd, LOCK_EX | LOCK_NB) == 0);
+
+    Aide seconde;
+    seconde.lancer(m_titre);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(seconde.termineSeul(10000));
+    const QString erreurs = QString::fromUtf8(seconde.processus->readAllStandardError());
+    QVERIFY2(erreurs.count(QStringLiteral("aucun jeu ne répond")) == 1, qPrintable(erreurs));
+    QVERIFY2(erreurs.contains(QStringLiteral("« %1 »").arg(QFile::decodeName(verrou))), qPrintable(erreurs));
 }
 
 QTEST_MAIN(TestOnlyOne)
