@@ -239,7 +239,8 @@ int Deferler(const char* adresse, int processus, int ms)
             const auto fin = Horloge::now() + std::chrono::milliseconds(ms);
             while (Horloge::now() < fin) {
                 int erreur = 0;
-                const int fd = Connecter(adresse, false, &erreur);
+                // Waiting for room in the game's queue, so as to fill it again the moment it has some.
+                const int fd = Connecter(adresse, true, &erreur);
                 if (fd >= 0) {
                     ++n;
                     ::close(fd);
