@@ -6,8 +6,8 @@
 // started at the same instant cannot both run. A local socket lets a later instance ask the
 // running one to come to the front.
 //
-// Other users of the machine must neither reach nor defeat it: the marker and the socket live in a
-// folder that only the player can enter, the socket hangs up on any other user, and a request is
+// Other users of the machine must neither reach nor defeat it: the markers and the sockets live in
+// folders that only the player can enter, the sockets hang up on any other user, and a request is
 // one short line read within a second (Guichet).
 
 #include <QByteArray>
