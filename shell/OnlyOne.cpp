@@ -202,8 +202,8 @@ void TOnlyOne::CheckOnlyOne()
         return;
     }
     if (!impossibles.isEmpty() && adresses.size() == 1)
-        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique %s ; il est pris dans « %s » "
-                 "à la place : un jeu lancé avant sans lui pourrait tourner encore.",
+        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique %s ; le jeu le prend dans « %s » "
+                 "à la place : rendez le premier dossier accessible en écriture.",
                  qUtf8Printable(impossibles.join(QStringLiteral(", "))), qUtf8Printable(QFileInfo(adresses.first()).path()));
     QStringList sourdes;
     QStringList ecoutees;
@@ -227,7 +227,7 @@ void TOnlyOne::CheckOnlyOne()
                  "supprimez ce qui occupe ce nom.",
                  qUtf8Printable(sourdes.join(QStringLiteral(", "))),
                  ecoutees.isEmpty() ? "un second lancement ne le ramènera pas au premier plan"
-                                    : "il attend seulement ceux qui voient son autre dossier");
+                                    : "un second lancement le ramènera par son autre dossier");
 }
 
 void TOnlyOne::TraiterDemande(const QByteArray& ligne)
