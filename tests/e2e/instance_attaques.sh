@@ -42,10 +42,14 @@ noms=(":$numero.0" "unix:$numero" "unix:$numero.0" "unix/:$numero" ":0$numero" "
     "unix/unix:$numero" "localhost:$numero" "127.0.0.1:$numero" "tcp/localhost:$numero" "localhost:$numero.0")
 # The machine's own name, where it leads to this machine.
 getent hosts "$(hostname)" >/dev/null && noms+=("$(hostname):$numero")
+DISPLAY=localhost:$numero xdotool getmouselocation >/dev/null 2>&1 || echec "Xvfb n'est pas joignable par TCP"
 for nom in "${noms[@]}"; do
+    # A spelling this release's libxcb does not read (Debian 13's, unix:N) gets the game's message.
+    attendu=0
+    DISPLAY=$nom xdotool getmouselocation >/dev/null 2>&1 || attendu=1
     DISPLAY=$nom lancer
     attendre_fin "$LANCE" 5 || echec "avec DISPLAY=$nom, une seconde instance tourne encore apres 5 s"
-    [ "$FIN" = 0 ] || echec "avec DISPLAY=$nom, la seconde instance sort avec le code $FIN"
+    [ "$FIN" = "$attendu" ] || echec "avec DISPLAY=$nom, la seconde instance sort avec le code $FIN au lieu de $attendu"
 done
 # A number libxcb cuts to the same display: refused with the game's own message.
 nom=":$((numero + 4294967296))"
