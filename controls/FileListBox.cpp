@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -13,13 +14,20 @@
 #include <QStyledItemDelegate>
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 const QSize kTailleGlyphe(16, 15);
 constexpr int kRoleDossier = Qt::UserRole;
+constexpr int kRoleCheminNatif = Qt::UserRole + 1;
 
 QString AvecSeparateur(QString dossier)
 {
@@ -28,17 +36,49 @@ QString AvecSeparateur(QString dossier)
     return dossier;
 }
 
+// A file as the list shows it and as the file system names it: a name that is not valid in the
+// system's encoding (Latin-1 bytes from an old archive) is shown with those bytes replaced, as file
+// managers do, and still opened by its own bytes.
+struct Fichier {
+    QString nom;
+    QByteArray natif;
+};
+
 // Regular files and links to them; hidden entries, folders, broken links, pipes and devices stay out
 // (reading a pipe or a device would hang the game or never end).
-QStringList FichiersDuMotif(const QString& dossier, const QString& motif)
+QList<Fichier> FichiersDuMotif(const QString& dossier, const QString& motif)
 {
+    QList<Fichier> fichiers;
     if (dossier.isEmpty())
-        return {};
+        return fichiers;
+#ifdef Q_OS_UNIX
+    // Read by bytes: QDir names each entry in Unicode, and a name that does not decode cannot be
+    // found again from that. The mask matches in any case, as QDir's does.
+    QByteArray base = QFile::encodeName(dossier);
+    if (!base.endsWith('/'))
+        base += '/';
+    DIR* lu = ::opendir(base.constData());
+    if (lu == nullptr)
+        return fichiers;
+    const QRegularExpression filtre = QRegularExpression::fromWildcard(motif, Qt::CaseInsensitive);
+    while (const dirent* entree = ::readdir(lu)) {
+        const QByteArray natif(entree->d_name);
+        if (natif.startsWith('.'))
+            continue;
+        const QString nom = QFile::decodeName(natif);
+        struct stat etat {};
+        if (filtre.match(nom).hasMatch() && ::stat((base + natif).constData(), &etat) == 0 && S_ISREG(etat.st_mode))
+            fichiers.append({nom, base + natif});
+    }
+    ::closedir(lu);
+#else
     const QDir lu(dossier, motif, QDir::NoSort, QDir::Files);
-    QStringList noms = lu.entryList();
-    // QDir lets a link to a pipe or a device through.
-    noms.removeIf([&lu](const QString& nom) { return !QFileInfo(lu.filePath(nom)).isFile(); });
-    return noms;
+    for (const QString& nom : lu.entryList())
+        // QDir lets a link to a pipe or a device through.
+        if (QFileInfo(lu.filePath(nom)).isFile())
+            fichiers.append({nom, QFile::encodeName(QDir::toNativeSeparators(lu.filePath(nom)))});
+#endif
+    return fichiers;
 }
 
 // The page keeps its colours on a selected row too.
@@ -132,6 +172,12 @@ QString TFileListBox::FilePath() const
     return choisis.first()->data(kRoleDossier).toString() + choisis.first()->text();
 }
 
+QByteArray TFileListBox::NativeFilePath() const
+{
+    const auto choisis = selectedItems();
+    return choisis.isEmpty() ? QByteArray() : choisis.first()->data(kRoleCheminNatif).toByteArray();
+}
+
 void TFileListBox::setUserDirectory(const QString& directory)
 {
     m_dossierJoueur = AvecSeparateur(directory);
@@ -158,15 +204,25 @@ bool TFileListBox::ShowGlyphs() const
     return m_glyphes;
 }
 
-QStringList TFileListBox::Trier(QStringList noms)
+namespace {
+
+// Names equal but for case still get one fixed order.
+template <typename Nom>
+void TrierPar(auto& liste, Nom nom)
 {
     QCollator collation{QLocale(QLocale::French, QLocale::France)};
     collation.setCaseSensitivity(Qt::CaseInsensitive);
-    // Names equal but for case still get one fixed order.
-    std::sort(noms.begin(), noms.end(), [&collation](const QString& a, const QString& b) {
-        const int c = collation.compare(a, b);
-        return c != 0 ? c < 0 : a < b;
+    std::sort(liste.begin(), liste.end(), [&](const auto& a, const auto& b) {
+        const int c = collation.compare(nom(a), nom(b));
+        return c != 0 ? c < 0 : nom(a) < nom(b);
     });
+}
+
+}  // namespace
+
+QStringList TFileListBox::Trier(QStringList noms)
+{
+    TrierPar(noms, [](const QString& nom) -> const QString& { return nom; });
     return noms;
 }
 
@@ -175,15 +231,22 @@ void TFileListBox::Relire()
     clear();
     if (m_motif.isEmpty() || m_dossier.isEmpty())
         return;
-    // The player's file replaces the program's one of the same name.
-    QMap<QString, QString> dossierDe;
+    // The player's file replaces the program's one of the same name, byte for byte.
+    struct Entree {
+        Fichier fichier;
+        QString dossier;
+    };
+    QMap<QByteArray, Entree> entrees;
     for (const QString& dossier : {m_dossier, m_dossierJoueur})
-        for (const QString& nom : FichiersDuMotif(dossier, m_motif))
-            dossierDe.insert(nom, dossier);
+        for (const Fichier& fichier : FichiersDuMotif(dossier, m_motif))
+            entrees.insert(fichier.natif.mid(fichier.natif.lastIndexOf('/') + 1), {fichier, dossier});
+    QList<Entree> triees = entrees.values();
+    TrierPar(triees, [](const Entree& entree) -> const QString& { return entree.fichier.nom; });
     const QIcon icone = m_glyphes ? IconePage() : QIcon();
-    for (const QString& nom : Trier(dossierDe.keys())) {
-        auto* ligne = new QListWidgetItem(icone, nom);
-        ligne->setData(kRoleDossier, dossierDe.value(nom));
+    for (const Entree& entree : triees) {
+        auto* ligne = new QListWidgetItem(icone, entree.fichier.nom);
+        ligne->setData(kRoleDossier, entree.dossier);
+        ligne->setData(kRoleCheminNatif, entree.fichier.natif);
         addItem(ligne);
     }
 }

@@ -17,6 +17,9 @@ public:
     QString Directory() const;  // the folder of the mask, with its trailing separator
     QString FileName() const;   // the selected entry's file name without folder, or empty
     QString FilePath() const;   // the selected entry's full path, in the folder it was found in
+    // The same path as the file system spells it, for opening the file: a name that does not decode
+    // is shown with its undecodable bytes replaced, and only these bytes find it.
+    QByteArray NativeFilePath() const;
 
     // Folder (with or without trailing separator) whose matching files join the list; empty for
     // none. Re-reads the folders.

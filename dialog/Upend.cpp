@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -222,9 +221,8 @@ void TPendForm::FileListBox1Click()
     const QString nom = m_ui->FileListBox1->FileName();
     if (nom.isEmpty())
         return;
-    const QString chemin = QDir::toNativeSeparators(m_ui->FileListBox1->FilePath());
-    if (const auto message = m_listBox1.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()),
-                                                        OuvrirFichierSerie)) {
+    if (const auto message = m_listBox1.LoadFromFile(
+            std::filesystem::path(m_ui->FileListBox1->NativeFilePath().toStdString()), OuvrirFichierSerie)) {
         m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;
     }

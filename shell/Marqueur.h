@@ -5,7 +5,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLocalSocket;
@@ -24,15 +26,21 @@ public:
 
     // The player, as the session's name spells him.
     static QString Utilisateur();
-    // Where the lock and the socket go, made when needed; empty, with the reason, when there is no
-    // such folder that only the player controls.
-    static QString Dossier(QString* raison);
+    // Where the lock and the socket go, made when needed, in the order they are tried: each folder
+    // that only the player controls (the runtime folder, then one under the cache folder); empty,
+    // with the reason, when there is none.
+    static QStringList Dossiers(QString* raison);
     // The address the running game listens at, for a session name, in that folder.
     static QString Adresse(const QString& dossier, const QString& nomDeSession);
 
     Prise Prendre(const QString& chemin, QString* raison);
-    // False when nothing can listen there; the lock still guards.
-    bool Ecouter(const QString& adresse);
+    // False, with the reason, when nothing can listen there; the lock still guards.
+    bool Ecouter(const QString& adresse, QString* raison);
+    // Asked before each caller is taken: false leaves the next ones queued until Reprendre().
+    void setPlace(std::function<bool()> place);
+
+public slots:
+    void Reprendre();
 
 signals:
     // A caller of the player's own reached the address; the socket is a child of this object.

@@ -25,7 +25,7 @@ QString Marqueur::Utilisateur()
     return qEnvironmentVariable("USERNAME");
 }
 
-QString Marqueur::Dossier(QString* raison)
+QStringList Marqueur::Dossiers(QString* raison)
 {
     const QString dossier = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (dossier.isEmpty()) {
@@ -36,7 +36,7 @@ QString Marqueur::Dossier(QString* raison)
         *raison = QStringLiteral("« %1 » ne peut être créé").arg(dossier);
         return {};
     }
-    return dossier;
+    return {dossier};
 }
 
 QString Marqueur::Adresse(const QString&, const QString& nomDeSession)
@@ -58,12 +58,14 @@ Marqueur::Prise Marqueur::Prendre(const QString& chemin, QString* raison)
     return Prise::Impossible;
 }
 
-bool Marqueur::Ecouter(const QString& adresse)
+bool Marqueur::Ecouter(const QString& adresse, QString* raison)
 {
     m_etat->serveur.setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(adresse);
-    if (!m_etat->serveur.listen(adresse))
+    if (!m_etat->serveur.listen(adresse)) {
+        *raison = m_etat->serveur.errorString();
         return false;
+    }
     connect(&m_etat->serveur, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* appelant = m_etat->serveur.nextPendingConnection()) {
             appelant->setParent(this);
@@ -71,4 +73,13 @@ bool Marqueur::Ecouter(const QString& adresse)
         }
     });
     return true;
+}
+
+// QLocalServer takes the callers itself, a few dozen at most; the guard hangs up on the oldest.
+void Marqueur::setPlace(std::function<bool()>)
+{
+}
+
+void Marqueur::Reprendre()
+{
 }

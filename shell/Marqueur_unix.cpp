@@ -5,6 +5,7 @@
 
 #include "Marqueur.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -26,8 +28,12 @@ namespace {
 // Under the cache folder when the runtime folder cannot serve.
 const QString kNomDuDossierPrive = QStringLiteral("jeu-du-pendu-instance");
 
-// Callers waiting to be accepted; the guard hangs up on all but a few at once anyway.
-constexpr int kFileDAttente = 8;
+// Callers waiting to be accepted: room for a real start beside a program that keeps connecting.
+constexpr int kFileDAttente = 64;
+// Taken from the queue at each turn of the event loop, so that a caller who keeps the queue full
+// never keeps the game from its windows, and every refused caller is let go of before the next.
+constexpr int kAcceptesParTour = 8;
+constexpr int kPauseEntreToursMs = 10;
 // Out of descriptors: wait before accepting again rather than spin on the waiting caller.
 constexpr int kPauseApresEchecMs = 100;
 
@@ -85,6 +91,7 @@ struct Marqueur::Etat {
     int ecoute = -1;
     QByteArray adresse;
     std::unique_ptr<QSocketNotifier> notificateur;
+    std::function<bool()> place;
 
     ~Etat()
     {
@@ -109,17 +116,19 @@ QString Marqueur::Utilisateur()
     return QString::number(::geteuid());
 }
 
-// The runtime folder when it is the player's alone, else a folder of the player's that we make
-// private; never a name in a folder others share.
-QString Marqueur::Dossier(QString* raison)
+// The runtime folder when it is the player's alone, and a folder of the player's that we make
+// private under the cache folder; never a name in a folder others share.
+QStringList Marqueur::Dossiers(QString* raison)
 {
+    QStringList dossiers;
     QStringList pourquoi;
     QString motif;
     const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!execution.isEmpty()) {
         if (EstPrive(execution, &motif))
-            return execution;
-        pourquoi << QStringLiteral("XDG_RUNTIME_DIR « %1 » %2").arg(execution, motif);
+            dossiers << execution;
+        else
+            pourquoi << QStringLiteral("XDG_RUNTIME_DIR « %1 » %2").arg(execution, motif);
     }
     QStringList bases;
     const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -132,19 +141,27 @@ QString Marqueur::Dossier(QString* raison)
         const QString dossier = base + QLatin1Char('/') + kNomDuDossierPrive;
         ::mkdir(QFile::encodeName(base).constData(), 0700);
         ::mkdir(QFile::encodeName(dossier).constData(), 0700);
-        if (EstPrive(dossier, &motif))
-            return dossier;
+        if (EstPrive(dossier, &motif)) {
+            dossiers << dossier;
+            return dossiers;
+        }
         pourquoi << QStringLiteral("« %1 » %2").arg(dossier, motif);
     }
     if (bases.isEmpty())
         pourquoi << QStringLiteral("ni XDG_CACHE_HOME ni dossier personnel");
     *raison = pourquoi.join(QStringLiteral(" ; "));
-    return {};
+    return dossiers;
 }
 
 QString Marqueur::Adresse(const QString& dossier, const QString& nomDeSession)
 {
-    return dossier + QLatin1Char('/') + nomDeSession + QStringLiteral(".socket");
+    const QString adresse = dossier + QLatin1Char('/') + nomDeSession + QStringLiteral(".socket");
+    if (static_cast<size_t>(QFile::encodeName(adresse).size()) < sizeof sockaddr_un::sun_path)
+        return adresse;
+    // A deep home folder: a digest of the name keeps the address within what a socket's holds.
+    return dossier + QLatin1Char('/')
+           + QString::fromLatin1(QCryptographicHash::hash(nomDeSession.toUtf8(), QCryptographicHash::Sha1).toHex().left(24))
+           + QStringLiteral(".socket");
 }
 
 Marqueur::Prise Marqueur::Prendre(const QString& chemin, QString* raison)
@@ -178,30 +195,38 @@ Marqueur::Prise Marqueur::Prendre(const QString& chemin, QString* raison)
     return Prise::Impossible;
 }
 
-bool Marqueur::Ecouter(const QString& adresse)
+bool Marqueur::Ecouter(const QString& adresse, QString* raison)
 {
     const QByteArray chemin = QFile::encodeName(adresse);
     sockaddr_un nom {};
     nom.sun_family = AF_UNIX;
     if (chemin.isEmpty() || static_cast<size_t>(chemin.size()) >= sizeof nom.sun_path) {
-        qWarning("Jeu du pendu : chemin trop long pour le socket d'instance unique (%s).", chemin.constData());
+        *raison = QStringLiteral("chemin trop long");
         return false;
     }
     std::memcpy(nom.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
     // We hold the lock, so a socket file of that name can only be left over from a killed instance.
     ::unlink(chemin.constData());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&nom), sizeof nom) != 0 || ::listen(fd, kFileDAttente) != 0) {
-        ::close(fd);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&nom), sizeof nom) != 0 || ::listen(fd, kFileDAttente) != 0) {
+        *raison = Erreur();
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     m_etat->ecoute = fd;
     m_etat->adresse = chemin;
     m_etat->notificateur = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(m_etat->notificateur.get(), &QSocketNotifier::activated, this, [this] {
-        for (;;) {
+        for (int tour = 0; tour < kAcceptesParTour; ++tour) {
+            // Room is made for a caller who is there, the first one being the one announced.
+            pollfd attente{m_etat->ecoute, POLLIN, 0};
+            if (tour > 0 && ::poll(&attente, 1, 0) <= 0)
+                return;
+            if (m_etat->place && !m_etat->place()) {
+                m_etat->notificateur->setEnabled(false);
+                return;
+            }
             const int client = ::accept4(m_etat->ecoute, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (client < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
@@ -225,6 +250,21 @@ bool Marqueur::Ecouter(const QString& adresse)
             }
             emit callerConnected(appelant);
         }
+        // As many as a turn takes: more may come only after a pause, however fast they are sent,
+        // so that the windows never wait on the socket.
+        m_etat->notificateur->setEnabled(false);
+        QTimer::singleShot(kPauseEntreToursMs, this, [this] { m_etat->notificateur->setEnabled(true); });
     });
     return true;
+}
+
+void Marqueur::setPlace(std::function<bool()> place)
+{
+    m_etat->place = std::move(place);
+}
+
+void Marqueur::Reprendre()
+{
+    if (m_etat->notificateur)
+        m_etat->notificateur->setEnabled(true);
 }

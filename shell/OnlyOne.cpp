@@ -1,13 +1,17 @@
 #include "OnlyOne.h"
 
+#include "Affichage.h"
+#include "Guichet.h"
 #include "Marqueur.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSysInfo>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +23,8 @@ namespace {
 
 constexpr int kLongueurTitreRetenue = 20;
 constexpr int kLongueurAffichageMax = 32;
+// Keeps the socket's path within what a Unix socket's address holds.
+constexpr int kLongueurMachineMax = 16;
 // The request is this word alone on its line, or followed by a blank and the launcher's
 // activation token.
 constexpr char kDemandePremierPlan[] = "AuPremierPlan";
@@ -31,11 +37,8 @@ constexpr int kEssaisDeConnexion = 20;
 constexpr int kPauseEntreEssaisMs = 50;
 constexpr int kAttenteEcritureMs = 500;
 
-// What a caller may cost the running game: a request is one short line sent at once, and a few
-// callers at a time are plenty for one player.
+// A request is one short line sent at once.
 constexpr qint64 kDemandeMax = kLongueurDemande + 1 + kJetonMax + 1;
-constexpr int kInactiviteMaxMs = 1000;
-constexpr int kConnexionsMax = 8;
 
 // Printable ASCII without blanks: what every launcher's token is made of, and nothing that could
 // end or split a line or an environment variable.
@@ -68,36 +71,19 @@ QString CaracteresSurs(const QString& texte)
     return sur;
 }
 
-// One X server has several spellings (":0", ":0.0", ":00", "unix:0", "unix/:0"): keep the host only
-// when it is remote, read the display number as a number, and drop the screen.
-QString AffichageX(const QString& affichage)
-{
-    const qsizetype deuxPoints = affichage.lastIndexOf(u':');
-    if (deuxPoints < 0)
-        return affichage;
-    QString hote = affichage.left(deuxPoints);
-    if (hote == QLatin1String("unix") || hote == QLatin1String("unix/"))
-        hote.clear();
-    QString numero = affichage.mid(deuxPoints + 1);
-    const qsizetype point = numero.indexOf(u'.');
-    if (point >= 0)
-        numero.truncate(point);
-    bool entier = false;
-    const uint valeur = numero.toUInt(&entier);
-    if (entier)
-        numero = QString::number(valeur);
-    return hote + QLatin1Char(':') + numero;
-}
-
-// The desktop session: the X display, else Wayland's socket name (an X display is there whenever a
-// game could reach the desktop through it, whichever platform it runs on).
+// The desktop session: the X display, else the path of Wayland's socket (an X display is there
+// whenever a game could reach the desktop through it, whichever platform it runs on). One display
+// has one name however it is spelled: its host only when it is another machine, its number, no
+// screen; Wayland's socket by its absolute path.
 QString Affichage()
 {
-    QString affichage = qEnvironmentVariable("DISPLAY");
-    if (!affichage.isEmpty())
-        affichage = AffichageX(affichage);
-    else
-        affichage = qEnvironmentVariable("WAYLAND_DISPLAY");
+    QString affichage;
+    const std::string x11 = qEnvironmentVariable("DISPLAY").toStdString();
+    if (const std::optional<AffichageX> lu = LireAffichageX(x11, QSysInfo::machineHostName().toStdString()))
+        affichage = QString::fromStdString(lu->hote) + QLatin1Char(':') + QString::number(lu->numero);
+    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        affichage = QFile::decodeName(QByteArray::fromStdString(SocketWayland(
+            qgetenv("WAYLAND_DISPLAY").toStdString(), qgetenv("XDG_RUNTIME_DIR").toStdString())));
     if (affichage.isEmpty())
         return QStringLiteral("sans-affichage");
     const QString sur = CaracteresSurs(affichage);
@@ -117,8 +103,8 @@ TOnlyOne::TOnlyOne(QObject* owner) : QObject(owner)
 
 TOnlyOne::~TOnlyOne()
 {
-    // Callers first: their sockets belong to the marker.
-    m_marqueur.reset();
+    // Callers first: their sockets belong to the markers.
+    m_marqueurs.clear();
 }
 
 bool TOnlyOne::AutreInstance() const
@@ -132,93 +118,122 @@ QString TOnlyOne::NomDeSession()
            + QStringLiteral("-") + Affichage();
 }
 
+QString TOnlyOne::NomDansLeDossier(const QString& dossier)
+{
+    if (dossier == qEnvironmentVariable("XDG_RUNTIME_DIR"))
+        return NomDeSession();
+    // A folder under the home may be the same on every machine of a network: this machine's
+    // displays are not the others'.
+    QString machine = CaracteresSurs(QSysInfo::machineHostName());
+    if (machine.size() > kLongueurMachineMax)
+        machine = QString::fromLatin1(QCryptographicHash::hash(machine.toUtf8(), QCryptographicHash::Sha1).toHex().left(kLongueurMachineMax));
+    return NomDeSession() + QStringLiteral("-h") + machine;
+}
+
 QString TOnlyOne::DossierDuMarqueur()
 {
     QString raison;
-    return Marqueur::Dossier(&raison);
+    return Marqueur::Dossiers(&raison).value(0);
 }
 
 QString TOnlyOne::CheminDuVerrou()
 {
     const QString dossier = DossierDuMarqueur();
-    return dossier.isEmpty() ? QString() : dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock");
+    return dossier.isEmpty() ? QString() : dossier + QLatin1Char('/') + NomDansLeDossier(dossier) + QStringLiteral(".lock");
 }
 
 QString TOnlyOne::CheminDuSocket()
 {
     const QString dossier = DossierDuMarqueur();
-    return dossier.isEmpty() ? QString() : Marqueur::Adresse(dossier, NomDeSession());
+    return dossier.isEmpty() ? QString() : Marqueur::Adresse(dossier, NomDansLeDossier(dossier));
 }
 
+// A marker in each private folder the game may be given, the runtime folder and the cache folder,
+// so that a start that sees only one of them still finds the running game.
 void TOnlyOne::CheckOnlyOne()
 {
     const QString titre = QGuiApplication::applicationDisplayName();
     AtomName = QStringLiteral("OnlyOne") + titre.left(kLongueurTitreRetenue);
 
     QString raison;
-    const QString dossier = Marqueur::Dossier(&raison);
-    if (dossier.isEmpty()) {
+    const QStringList dossiers = Marqueur::Dossiers(&raison);
+    if (dossiers.isEmpty()) {
         // A guard that others could defeat is worse than none: the game runs unguarded.
         qWarning("Jeu du pendu : pas de dossier privé pour le marqueur d'instance unique (%s) ; "
                  "le jeu tourne sans lui.",
                  qUtf8Printable(raison));
         return;
     }
-    auto marqueur = std::make_unique<Marqueur>();
-    switch (marqueur->Prendre(dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock"), &raison)) {
-    case Marqueur::Prise::Prise:
-        m_marqueur = std::move(marqueur);
-        if (m_marqueur->Ecouter(Marqueur::Adresse(dossier, NomDeSession())))
-            connect(m_marqueur.get(), &Marqueur::callerConnected, this, &TOnlyOne::LireDemande);
+    QStringList impossibles;
+    QStringList adresses;
+    for (const QString& dossier : dossiers) {
+        const QString verrou = dossier + QLatin1Char('/') + NomDansLeDossier(dossier) + QStringLiteral(".lock");
+        const QString adresse = Marqueur::Adresse(dossier, NomDansLeDossier(dossier));
+        auto marqueur = std::make_unique<Marqueur>();
+        switch (marqueur->Prendre(verrou, &raison)) {
+        case Marqueur::Prise::Prise:
+            m_marqueurs.push_back(std::move(marqueur));
+            adresses << adresse;
+            continue;
+        case Marqueur::Prise::Impossible:
+            impossibles << QStringLiteral("« %1 » (%2)").arg(verrou, raison);
+            continue;
+        case Marqueur::Prise::Occupee:
+            break;
+        }
+        // Those taken in the places before go: the running game holds this one. It listens beside
+        // it, or beside another of its markers should that socket be unusable.
+        m_marqueurs.clear();
+        m_autreInstance = true;
+        QStringList appels{adresse};
+        for (const QString& autre : dossiers)
+            appels.append(Marqueur::Adresse(autre, NomDansLeDossier(autre)));
+        appels.removeDuplicates();
+        PrevenirLaPremiere(verrou, appels);
+        // Ends the event loop as soon as it runs, should the caller start one anyway.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         return;
-    case Marqueur::Prise::Impossible:
-        // Said as for a missing folder: without a marker a second game can start beside this one.
-        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique « %s » (%s) ; "
-                 "le jeu tourne sans lui.",
-                 qUtf8Printable(dossier + QLatin1Char('/') + NomDeSession() + QStringLiteral(".lock")),
-                 qUtf8Printable(raison));
-        return;
-    case Marqueur::Prise::Occupee:
-        break;
     }
-    m_autreInstance = true;
-    PrevenirLaPremiere();
-    // Ends the event loop as soon as it runs, should the caller start one anyway.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    if (m_marqueurs.empty()) {
+        // Said as for a missing folder: without a marker a second game can start beside this one.
+        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique %s ; le jeu tourne sans lui : "
+                 "rendez ce dossier accessible en écriture pour qu'un second lancement ramène ce jeu.",
+                 qUtf8Printable(impossibles.join(QStringLiteral(", "))));
+        return;
+    }
+    if (!impossibles.isEmpty() && adresses.size() == 1)
+        qWarning("Jeu du pendu : impossible de créer le marqueur d'instance unique %s ; le jeu le prend dans « %s » "
+                 "à la place : rendez le premier dossier accessible en écriture.",
+                 qUtf8Printable(impossibles.join(QStringLiteral(", "))), qUtf8Printable(QFileInfo(adresses.first()).path()));
+    QStringList sourdes;
+    QStringList ecoutees;
+    for (std::size_t i = 0; i < m_marqueurs.size(); ++i) {
+        Marqueur* marqueur = m_marqueurs[i].get();
+        const QString& adresse = adresses[static_cast<qsizetype>(i)];
+        QString pourquoi;
+        if (!marqueur->Ecouter(adresse, &pourquoi)) {
+            sourdes << QStringLiteral("« %1 » (%2)").arg(adresse, pourquoi);
+            continue;
+        }
+        ecoutees << adresse;
+        auto* guichet = new Guichet(kDemandeMax, marqueur);
+        marqueur->setPlace([guichet] { return guichet->FairePlace(); });
+        connect(guichet, &Guichet::roomMade, marqueur, &Marqueur::Reprendre);
+        connect(marqueur, &Marqueur::callerConnected, guichet, &Guichet::Accueillir);
+        connect(guichet, &Guichet::lineReceived, this, &TOnlyOne::TraiterDemande);
+    }
+    if (!sourdes.isEmpty())
+        qWarning("Jeu du pendu : le jeu ne peut pas attendre les lancements suivants sur %s ; %s : "
+                 "supprimez ce qui occupe ce nom.",
+                 qUtf8Printable(sourdes.join(QStringLiteral(", "))),
+                 ecoutees.isEmpty() ? "un second lancement ne le ramènera pas au premier plan"
+                                    : "un second lancement le ramènera par son autre dossier");
 }
 
-// One line, read within a second and within a few dozen bytes; then the caller is hung up on.
-void TOnlyOne::LireDemande(QLocalSocket* client)
+void TOnlyOne::TraiterDemande(const QByteArray& ligne)
 {
-    if (m_connexions >= kConnexionsMax) {
-        client->abort();
-        client->deleteLater();
-        return;
-    }
-    ++m_connexions;
-    connect(client, &QObject::destroyed, this, [this] { --m_connexions; });
-    client->setReadBufferSize(kDemandeMax);
-    auto raccrocher = [client] {
-        client->abort();
-        client->deleteLater();
-    };
-    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    QTimer::singleShot(kInactiviteMaxMs, client, raccrocher);
-    auto recu = std::make_shared<QByteArray>();
-    auto lire = [this, client, recu, raccrocher] {
-        recu->append(client->read(kDemandeMax - recu->size()));
-        const qsizetype fin = recu->indexOf('\n');
-        if (fin < 0 && recu->size() < kDemandeMax)
-            return;
-        raccrocher();
-        if (fin < 0)
-            return;
-        if (const std::optional<QByteArray> jeton = JetonDeLaDemande(recu->left(fin + 1)))
-            AmenerAuPremierPlan(*jeton);
-    };
-    connect(client, &QLocalSocket::readyRead, this, lire);
-    if (client->bytesAvailable() > 0)
-        lire();
+    if (const std::optional<QByteArray> jeton = JetonDeLaDemande(ligne))
+        AmenerAuPremierPlan(*jeton);
 }
 
 std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)
@@ -233,7 +248,7 @@ std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)
     return reste.mid(1);
 }
 
-void TOnlyOne::PrevenirLaPremiere() const
+void TOnlyOne::PrevenirLaPremiere(const QString& verrou, const QStringList& adresses) const
 {
     QByteArray demande = kDemandePremierPlan;
     const QByteArray jeton = JetonDuLanceur();
@@ -242,16 +257,21 @@ void TOnlyOne::PrevenirLaPremiere() const
     demande += '\n';
     QLocalSocket socket;
     for (int essai = 0; essai < kEssaisDeConnexion; ++essai) {
-        socket.connectToServer(CheminDuSocket());
-        if (socket.waitForConnected(kAttenteEcritureMs)) {
-            socket.write(demande);
-            socket.waitForBytesWritten(kAttenteEcritureMs);
-            socket.disconnectFromServer();
-            return;
+        for (const QString& adresse : adresses) {
+            socket.connectToServer(adresse);
+            if (socket.waitForConnected(kAttenteEcritureMs)) {
+                socket.write(demande);
+                socket.waitForBytesWritten(kAttenteEcritureMs);
+                socket.disconnectFromServer();
+                return;
+            }
+            socket.abort();
         }
-        socket.abort();
         QThread::msleep(kPauseEntreEssaisMs);
     }
+    qWarning("Jeu du pendu : le marqueur « %s » est tenu, mais aucun jeu ne répond sur « %s » ; si aucun jeu "
+             "n'est ouvert, fermez le programme qui tient ce fichier (fuser -v « %s » le nomme).",
+             qUtf8Printable(verrou), qUtf8Printable(adresses.join(QStringLiteral(" », « "))), qUtf8Printable(verrou));
 }
 
 void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)

@@ -6,19 +6,20 @@
 // started at the same instant cannot both run. A local socket lets a later instance ask the
 // running one to come to the front.
 //
-// Other users of the machine must neither reach nor defeat it: the marker and the socket live in a
-// folder that only the player can enter, the socket hangs up on any other user, and a request is
-// one short line read within a second.
+// Other users of the machine must neither reach nor defeat it: the markers and the sockets live in
+// folders that only the player can enter, the sockets hang up on any other user, and a request is
+// one short line read within a second (Guichet).
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Marqueur;
-class QLocalSocket;
 
 // "OnlyOne" followed by the first 20 characters of the application title; written by the guard.
 extern QString AtomName;
@@ -37,9 +38,12 @@ public:
 
     // The session-specific name of the lock file and of the socket, from AtomName and the display.
     static QString NomDeSession();
-    // The player's private folder for both (created when needed); empty when none can be had.
+    // The player's first private folder for both (created when needed); empty when none can be had.
     static QString DossierDuMarqueur();
-    // Where the lock file and the socket lie; empty without a private folder.
+    // The name of the lock file and of the socket in one of those folders: the session's, with this
+    // machine's name outside the runtime folder.
+    static QString NomDansLeDossier(const QString& dossier);
+    // Where the lock file and the socket lie in the first folder; empty without a private folder.
     static QString CheminDuVerrou();
     static QString CheminDuSocket();
 
@@ -59,10 +63,12 @@ public slots:
 
 private:
     void CheckOnlyOne();
-    void LireDemande(QLocalSocket* client);
-    void PrevenirLaPremiere() const;
+    void TraiterDemande(const QByteArray& ligne);
+    // Hands the running game, which holds that lock, the call to the front at the first of those
+    // addresses that answers; says so when none does.
+    void PrevenirLaPremiere(const QString& verrou, const QStringList& adresses) const;
 
-    std::unique_ptr<Marqueur> m_marqueur;
-    int m_connexions = 0;
+    // One per private folder, each listening beside its lock.
+    std::vector<std::unique_ptr<Marqueur>> m_marqueurs;
     bool m_autreInstance = false;
 };

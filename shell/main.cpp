@@ -14,18 +14,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
-    const auto message = AffichageManquant([](const char* nom) {
-        const char* valeur = std::getenv(nom);
-        return std::string(valeur != nullptr ? valeur : "");
-    });
-    if (message) {
-        std::fputs(message->c_str(), stderr);
+    const Demarrage demarrage = PreparerAffichage(
+        [](const char* nom) {
+            const char* valeur = std::getenv(nom);
+            return std::string(valeur != nullptr ? valeur : "");
+        },
+        SondesDuSysteme());
+    if (demarrage.message) {
+        std::fputs(demarrage.message->c_str(), stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    // Given as arguments, so that no program the game starts inherits the choice.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string option = "-platform";
+    std::string plateforme = demarrage.plateforme;
+    if (!plateforme.empty()) {
+        arguments.insert(arguments.begin() + 1, {option.data(), plateforme.data()});
+        argc = static_cast<int>(arguments.size());
+    }
+    arguments.push_back(nullptr);
+    QApplication app(argc, arguments.data());
     // The guard keys on the title: it is set before any window exists.
     QApplication::setApplicationDisplayName(QStringLiteral("Jeu du pendu"));
     QApplication::setOrganizationName(QStringLiteral("Brindavel"));

@@ -19,6 +19,7 @@ run_packages=(
   qt6-wayland
   qt6-base-private-dev
   libwayland-dev
+  libxcb1-dev
   qt6-translations-l10n
   fonts-liberation
   fonts-dejavu-core

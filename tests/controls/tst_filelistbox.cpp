@@ -433,10 +433,12 @@ void TestFileListBox::dossierDuJoueurHostile()
     Ecrire(Chemin(joueur, "<b>gras & \"guillemets\" ?*.pdu"));
     Ecrire(Chemin(joueur, "deux\nlignes.pdu"));
     Ecrire(Chemin(joueur, " espace .pdu"));
-    // A name in Windows-1252 bytes, not UTF-8: Qt cannot name it, so it cannot be listed nor opened.
+    // A name in Windows-1252 bytes, as an old archive unpacks it: listed with the byte that is not
+    // UTF-8 replaced, and found again by its own bytes.
     const QByteArray latin = QFile::encodeName(joueur.path()) + "/caf\xe9.pdu";
     FILE* f = std::fopen(latin.constData(), "wb");
     QVERIFY(f != nullptr);
+    std::fputs("LATIN\n", f);
     std::fclose(f);
     // Nor can QTemporaryDir remove it with the folder.
     const auto retirer = qScopeGuard([&latin] { std::remove(latin.constData()); });
@@ -444,11 +446,21 @@ void TestFileListBox::dossierDuJoueurHostile()
     liste.setUserDirectory(joueur.path());
     liste.setMask(programme.filePath(QStringLiteral("*.pdu")));
     const QStringList noms = Noms(liste);
+    const QString cafe = QStringLiteral("caf") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".pdu");
     QCOMPARE(noms, (QStringList{QStringLiteral(" espace .pdu"), QStringLiteral("<b>gras & \"guillemets\" ?*.pdu"),
-                                QStringLiteral("Animaux.pdu"), QStringLiteral("deux\nlignes.pdu"),
+                                QStringLiteral("Animaux.pdu"), cafe, QStringLiteral("deux\nlignes.pdu"),
                                 QStringLiteral("Fruits.pdu"), QStringLiteral("lien.pdu")}));
+    liste.setCurrentRow(noms.indexOf(cafe));
+    QCOMPARE(liste.NativeFilePath(), latin);
+    FILE* lu = std::fopen(liste.NativeFilePath().constData(), "rb");
+    QVERIFY(lu != nullptr);
+    char contenu[8] = {};
+    QVERIFY(std::fgets(contenu, sizeof contenu, lu) != nullptr);
+    std::fclose(lu);
+    QCOMPARE(QByteArray(contenu), QByteArray("LATIN\n"));
     liste.setCurrentRow(noms.indexOf(QStringLiteral("Fruits.pdu")));
     QCOMPARE(liste.FilePath(), Chemin(programme, "Fruits.pdu"));
+    QCOMPARE(liste.NativeFilePath(), QFile::encodeName(Chemin(programme, "Fruits.pdu")));
     liste.setCurrentRow(noms.indexOf(QStringLiteral("lien.pdu")));
     QCOMPARE(liste.FilePath(), Chemin(joueur, "lien.pdu"));
 }

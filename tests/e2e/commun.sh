@@ -21,13 +21,15 @@ echec() {
 }
 
 # Xvfb picks a free display itself and writes its number once it accepts clients. Another server
-# starting on the same number at that moment can still take it away: then start again.
+# starting on the same number at that moment can still take it away: then start again. With "tcp" it
+# also listens on TCP (this machine's clients only), so that the display can be named by host.
 demarrer_xvfb() {
-    local essai i
+    local essai i ecoute=(-nolisten tcp)
+    [ "${1:-}" = tcp ] && ecoute=(-listen tcp)
     mkdir -p "$TRAVAIL/fb"
     for essai in 1 2 3; do
         : >"$TRAVAIL/affichage"
-        Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -fbdir "$TRAVAIL/fb" \
+        Xvfb -displayfd 3 -screen 0 1280x800x24 "${ecoute[@]}" -noreset -fbdir "$TRAVAIL/fb" \
             3>"$TRAVAIL/affichage" 2>"$TRAVAIL/xvfb.txt" &
         XVFB_PID=$!
         for i in $(seq 100); do

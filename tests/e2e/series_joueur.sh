@@ -2,7 +2,8 @@
 # The player's own series folder ($XDG_DATA_HOME/jeu-du-pendu/series) as a player uses it: its series
 # are listed with the program's ones in one sorted list and played to "BRAVO !"; a file of the same
 # name as a program's series replaces it; folders and a link to a pipe named *.pdu stay out of the
-# list. Afterwards the program's folder and every series file are exactly as they were.
+# list; a series whose name is not UTF-8 is listed and played. Afterwards the program's folder and
+# every series file are exactly as they were.
 # Usage: series_joueur.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 source "$(dirname "$0")/commun.sh"
 
@@ -53,3 +54,9 @@ partie 0 ours 1 loup
 apres=$(empreintes)
 [ "$avant" = "$apres" ] || echec "des fichiers ont change: $(diff <(echo "$avant") <(echo "$apres"))"
 echo "serie du joueur de meme nom jouee a la place de celle du jeu; dossiers intacts"
+
+# A name in Latin-1 bytes, as an old archive unpacks it ("zèbre" with a lone 0xE9): listed last, with
+# that byte shown replaced, and played.
+printf 'ZEBU\r\n' >"$JOUEUR/z$(printf '\351')bre.pdu"
+partie 2 zebu
+echo "serie au nom en Latin-1 listee et jouee"

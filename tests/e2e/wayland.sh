@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game on Wayland (weston, headless): it starts, maps its two windows, the dialog transient for
-# the background so that the compositor can place it over it, a second start ends by itself, and the
+# the background so that the compositor can place it over it, a second start ends by itself however
+# it names the socket (bare, absolute, "./", "//", without XDG_RUNTIME_DIR), and the
 # game ends on request without a protocol error. Exit 77 (skipped) when weston is missing or cannot
 # start, outside CI; under CI=true that is a failure.
 # Usage: wayland.sh PROGRAMME
@@ -48,10 +49,20 @@ premiere=$(sed -En "s/.*get_toplevel\(new id xdg_toplevel${WL_ID}([0-9]+)\).*/\1
 grep -Eq "xdg_toplevel${WL_ID}[0-9]+\.set_parent\(xdg_toplevel${WL_ID}$premiere\)" "$TRAVAIL/jeu.txt" \
     || echec "le dialogue n'est pas rattache a la fenetre de fond"
 
-"$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
-seconde=$!
-attendre_fin "$seconde" 5 || echec "la seconde instance tourne encore apres 5 s"
-[ "$FIN" = 0 ] || echec "la seconde instance sort avec le code $FIN"
+# The same socket however WAYLAND_DISPLAY names it, with or without XDG_RUNTIME_DIR.
+run=$XDG_RUNTIME_DIR
+for nom in "$WAYLAND_DISPLAY" "$run/$WAYLAND_DISPLAY" "./$WAYLAND_DISPLAY" "$run//$WAYLAND_DISPLAY" \
+    "sans-XDG_RUNTIME_DIR:$run/$WAYLAND_DISPLAY"; do
+    if [[ $nom == sans-XDG_RUNTIME_DIR:* ]]; then
+        env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY="${nom#*:}" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+    else
+        WAYLAND_DISPLAY=$nom "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+    fi
+    seconde=$!
+    LANCES+=("$seconde")
+    attendre_fin "$seconde" 5 || echec "avec WAYLAND_DISPLAY=$nom, la seconde instance tourne encore apres 5 s"
+    [ "$FIN" = 0 ] || echec "avec WAYLAND_DISPLAY=$nom, la seconde instance sort avec le code $FIN"
+done
 vivant "$JEU_PID" || echec "la premiere instance s'est arretee"
 
 kill -TERM "$JEU_PID"

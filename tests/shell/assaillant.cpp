@@ -11,7 +11,11 @@
 //   appeler ADRESSE          connects, sends the call to the front, reports whether the game hung up
 //   inonder ADRESSE MO       sends MO megabytes without a line end, reports how much got through
 //   inactives ADRESSE N MS   opens N connections, holds them MS milliseconds, says how many the game closed
+//   tenir ADRESSE N MS       keeps N connections open without a word for MS milliseconds, opening
+//                            a new one for each the game hangs up on; says how many it opened
 //   occuper ADRESSE MS       takes the name first and answers nobody for MS milliseconds
+//   deferler ADRESSE P MS    P processes connect and hang up again as fast as they can for MS
+//                            milliseconds; says how many connections went through
 //   lien CHEMIN              puts a symbolic link at CHEMIN
 // Exit code 77: the user change is not possible here.
 
@@ -37,6 +41,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -186,6 +191,85 @@ int Inactives(const char* adresse, int nombre, int ms)
     return 0;
 }
 
+int Tenir(const char* adresse, int nombre, int ms)
+{
+    std::vector<pollfd> tenues;
+    long long ouvertes = 0;
+    const auto ouvrir = [&]() {
+        int erreur = 0;
+        const int fd = Connecter(adresse, false, &erreur);
+        ouvertes += fd >= 0 ? 1 : 0;
+        return fd;
+    };
+    for (int n = 0; n < nombre; ++n)
+        tenues.push_back({ouvrir(), POLLIN, 0});
+    std::printf("tenues %d\n", nombre);
+    const auto fin = Horloge::now() + std::chrono::milliseconds(ms);
+    while (Horloge::now() < fin) {
+        ::poll(tenues.data(), tenues.size(), 10);
+        for (pollfd& t : tenues) {
+            char c;
+            if (t.fd >= 0 && (t.revents == 0 || ::recv(t.fd, &c, 1, MSG_DONTWAIT) > 0))
+                continue;
+            if (t.fd >= 0)
+                ::close(t.fd);
+            t.fd = ouvrir();
+            t.revents = 0;
+        }
+    }
+    for (const pollfd& t : tenues)
+        if (t.fd >= 0)
+            ::close(t.fd);
+    std::printf("ouvertes %lld\n", ouvertes);
+    return 0;
+}
+
+int Deferler(const char* adresse, int processus, int ms)
+{
+    std::vector<int> tubes;
+    std::vector<pid_t> enfants;
+    for (int p = 0; p < processus; ++p) {
+        int tube[2];
+        if (::pipe(tube) != 0)
+            break;
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            ::close(tube[0]);
+            long long n = 0;
+            const auto fin = Horloge::now() + std::chrono::milliseconds(ms);
+            while (Horloge::now() < fin) {
+                int erreur = 0;
+                // Waiting for room in the game's queue, so as to fill it again the moment it has some.
+                const int fd = Connecter(adresse, true, &erreur);
+                if (fd >= 0) {
+                    ++n;
+                    ::close(fd);
+                }
+            }
+            (void)!::write(tube[1], &n, sizeof n);
+            ::_exit(0);
+        }
+        ::close(tube[1]);
+        if (enfant < 0) {
+            ::close(tube[0]);
+            break;
+        }
+        tubes.push_back(tube[0]);
+        enfants.push_back(enfant);
+    }
+    long long total = 0;
+    for (int tube : tubes) {
+        long long n = 0;
+        if (::read(tube, &n, sizeof n) == sizeof n)
+            total += n;
+        ::close(tube);
+    }
+    for (pid_t enfant : enfants)
+        ::waitpid(enfant, nullptr, 0);
+    std::printf("connexions %lld\n", total);
+    return 0;
+}
+
 int Occuper(const char* texte, int ms)
 {
     sockaddr_un adresse;
@@ -260,6 +344,14 @@ int main(int argc, char* argv[])
     if (commande == "inactives") {
         const long nombre = entier(1100);
         return Inactives(adresse, static_cast<int>(nombre), static_cast<int>(entier(2000)));
+    }
+    if (commande == "tenir") {
+        const long nombre = entier(16);
+        return Tenir(adresse, static_cast<int>(nombre), static_cast<int>(entier(10000)));
+    }
+    if (commande == "deferler") {
+        const long processus = entier(16);
+        return Deferler(adresse, static_cast<int>(processus), static_cast<int>(entier(10000)));
     }
     if (commande == "occuper")
         return Occuper(adresse, static_cast<int>(entier(3000)));

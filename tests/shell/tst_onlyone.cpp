@@ -2,6 +2,7 @@
 // its process, one winner among simultaneous starts, the call to the front, and other local users
 // who try to reach, stall or defeat it.
 
+#include "Guichet.h"
 #include "OnlyOne.h"
 
 #include <QDialog>
@@ -11,7 +12,9 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -20,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +67,11 @@ private slots:
     void uneSecondeInstanceTransmetLeJetonDuLanceur();
     void uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton();
     void unMarqueurImpossibleEstSignaleUneFois();
+    void unJeuAvecOuSansDossierDExecution_data();
+    void unJeuAvecOuSansDossierDExecution();
+    void desConnexionsTenuesSansUnMotNeRetiennentPasUneSecondeInstance();
+    void unSocketImpossibleEstSignaleEtLeJeuResteJoignable();
+    void unVerrouTenuParUnAutreProgrammeEstSignale();
     void cleanup();
 
 private:
@@ -259,6 +269,7 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
     QTest::addColumn<QByteArray>("wayland");
     QTest::addColumn<QByteArray>("x11");
     QTest::addColumn<QString>("session");
+    const QByteArray machine = QSysInfo::machineHostName().toUtf8();
     QTest::newRow("X") << QByteArray() << QByteArray(":99") << "_99";
     QTest::newRow("X distant, sans son ecran") << QByteArray() << QByteArray("hote:10.0") << "hote_10";
     // One display, one key, however it is spelled.
@@ -270,9 +281,19 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs_data()
     QTest::newRow(":54.1, autre ecran") << QByteArray() << QByteArray(":54.1") << "_54";
     QTest::newRow(":00") << QByteArray() << QByteArray(":00") << "_0";
     QTest::newRow("hote:010, distant") << QByteArray() << QByteArray("hote:010") << "hote_10";
-    QTest::newRow("numero qui n'en est pas un") << QByteArray() << QByteArray(":abc.0") << "_abc";
+    QTest::newRow("localhost:54") << QByteArray() << QByteArray("localhost:54") << "_54";
+    QTest::newRow("127.0.0.1:54") << QByteArray() << QByteArray("127.0.0.1:54") << "_54";
+    QTest::newRow("tcp/localhost:54") << QByteArray() << QByteArray("tcp/localhost:54") << "_54";
+    QTest::newRow("unix/unix:54") << QByteArray() << QByteArray("unix/unix:54") << "_54";
+    QTest::newRow("nom de cette machine:54") << QByteArray() << machine + ":54.0" << "_54";
+    // Never kept as text: libxcb would reach display 54 through it.
+    QTest::newRow("numero au-dela d'un int") << QByteArray() << QByteArray(":4294967350") << "sans-affichage";
+    QTest::newRow("numero qui n'en est pas un") << QByteArray() << QByteArray(":abc.0") << "sans-affichage";
     QTest::newRow("X l'emporte sur Wayland") << QByteArray("wayland-1") << QByteArray(":0") << "_0";
-    QTest::newRow("Wayland sans X") << QByteArray("wayland-1") << QByteArray() << "wayland-1";
+    QTest::newRow("X malforme: Wayland") << QByteArray("wayland-1") << QByteArray(":0 ") << "_run_user_7_wayland-1";
+    QTest::newRow("Wayland sans X") << QByteArray("wayland-1") << QByteArray() << "_run_user_7_wayland-1";
+    QTest::newRow("Wayland, ./") << QByteArray("./wayland-1") << QByteArray() << "_run_user_7_wayland-1";
+    QTest::newRow("Wayland, chemin absolu") << QByteArray("/run/user/7//wayland-1") << QByteArray() << "_run_user_7_wayland-1";
     QTest::newRow("chemin de socket") << QByteArray("/run/user/1000/w 0") << QByteArray() << "_run_user_1000_w_0";
     QTest::newRow("sans affichage") << QByteArray() << QByteArray() << "sans-affichage";
 }
@@ -286,10 +307,12 @@ void TestOnlyOne::leNomDeSessionNeGardeQueDesCaracteresSurs()
     const QByteArray x11Avant = qgetenv("DISPLAY");
     qputenv("WAYLAND_DISPLAY", wayland);
     qputenv("DISPLAY", x11);
+    qputenv("XDG_RUNTIME_DIR", "/run/user/7");
     AtomName = QStringLiteral("OnlyOneJeu du pendu");
     const QString nom = TOnlyOne::NomDeSession();
     qputenv("WAYLAND_DISPLAY", waylandAvant);
     qputenv("DISPLAY", x11Avant);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_execution->path()));
 
     QCOMPARE(nom, QStringLiteral("OnlyOneJeu_du_pendu-u%1-%2").arg(::geteuid()).arg(session));
     QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9._-]+$")).match(nom).hasMatch());
@@ -487,35 +510,49 @@ void TestOnlyOne::unLienSymboliqueALaPlaceDuVerrouNEstPasSuivi()
 
 void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde_data()
 {
+    QTest::addColumn<QString>("premierWayland");  // the first game on Wayland alone when given
     QTest::addColumn<QString>("x11");
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<bool>("memeSession");
-    QTest::newRow(":232") << ":232" << "" << true;
-    QTest::newRow(":232.0") << ":232.0" << "" << true;
-    QTest::newRow("unix:232") << "unix:232" << "" << true;
-    QTest::newRow("unix:232.0") << "unix:232.0" << "" << true;
-    QTest::newRow(":232.1, autre ecran du meme serveur") << ":232.1" << "" << true;
-    QTest::newRow(":0232") << ":0232" << "" << true;
-    QTest::newRow("unix/:232") << "unix/:232" << "" << true;
-    QTest::newRow("unix:0232") << "unix:0232" << "" << true;
-    QTest::newRow(":00232.0") << ":00232.0" << "" << true;
-    QTest::newRow(":232 sous Wayland") << ":232" << "wayland-5" << true;
-    QTest::newRow(":233, un autre serveur") << ":233" << "" << false;
-    QTest::newRow("hote:232, un serveur distant") << "hote:232" << "" << false;
+    const QString machine = QSysInfo::machineHostName();
+    QTest::newRow("localhost:232") << "" << "localhost:232" << "" << true;
+    QTest::newRow("127.0.0.1:232") << "" << "127.0.0.1:232" << "" << true;
+    QTest::newRow("tcp/localhost:232") << "" << "tcp/localhost:232" << "" << true;
+    QTest::newRow("unix/unix:232") << "" << "unix/unix:232" << "" << true;
+    QTest::newRow("nom de cette machine:232") << "" << machine + ":232" << "" << true;
+    QTest::newRow(":4294967528, pas un autre nom de :232") << "" << ":4294967528" << "" << false;
+    QTest::newRow("Wayland: nom nu, chemin absolu") << "w-garde" << "" << "$RUN/w-garde" << true;
+    QTest::newRow("Wayland: nom nu, ./nom") << "w-garde" << "" << "./w-garde" << true;
+    QTest::newRow("Wayland: nom nu, //") << "w-garde" << "" << "$RUN//w-garde" << true;
+    QTest::newRow("Wayland: un autre socket") << "w-garde" << "" << "w-autre" << false;
+    QTest::newRow(":232") << "" << ":232" << "" << true;
+    QTest::newRow(":232.0") << "" << ":232.0" << "" << true;
+    QTest::newRow("unix:232") << "" << "unix:232" << "" << true;
+    QTest::newRow("unix:232.0") << "" << "unix:232.0" << "" << true;
+    QTest::newRow(":232.1, autre ecran du meme serveur") << "" << ":232.1" << "" << true;
+    QTest::newRow(":0232") << "" << ":0232" << "" << true;
+    QTest::newRow("unix/:232") << "" << "unix/:232" << "" << true;
+    QTest::newRow("unix:0232") << "" << "unix:0232" << "" << true;
+    QTest::newRow(":00232.0") << "" << ":00232.0" << "" << true;
+    QTest::newRow(":232 sous Wayland") << "" << ":232" << "wayland-5" << true;
+    QTest::newRow(":233, un autre serveur") << "" << ":233" << "" << false;
+    QTest::newRow("hote:232, un serveur distant") << "" << "hote:232" << "" << false;
 }
 
 void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde()
 {
+    QFETCH(QString, premierWayland);
     QFETCH(QString, x11);
     QFETCH(QString, wayland);
     QFETCH(bool, memeSession);
-    qputenv("DISPLAY", ":232");
+    qputenv("DISPLAY", premierWayland.isEmpty() ? ":232" : "");
+    qputenv("WAYLAND_DISPLAY", premierWayland.toUtf8());
     TOnlyOne premiere(nullptr);
     QVERIFY(!premiere.AutreInstance());
 
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("DISPLAY"), x11);
-    environnement.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+    environnement.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland.replace(QStringLiteral("$RUN"), m_execution->path()));
     Aide seconde;
     seconde.lancer(m_titre, environnement);
     seconde.partir();
@@ -600,7 +637,9 @@ void TestOnlyOne::milleConnexionsInactivesNeFermentPasLeServeur()
     QVERIFY(!fin.isEmpty() || fin.wait(30000));
     const QStringList sortie = QString::fromLocal8Bit(assaillant.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(sortie.value(0).section(u' ', 0, 1), QStringLiteral("ouvertes %1").arg(nombre));
-    QVERIFY2(pendant - avant <= 16, qPrintable(QStringLiteral("%1 -> %2 descriptors").arg(avant).arg(pendant)));
+    // A few more are the attacker's pipes.
+    QVERIFY2(pendant - avant <= Guichet::kEnAttenteMax + 8,
+             qPrintable(QStringLiteral("%1 -> %2 descriptors").arg(avant).arg(pendant)));
     // Each one hung up on, at once past a few, the others after a second of silence.
     QCOMPARE(sortie.value(1), QStringLiteral("fermees %1").arg(nombre));
 
@@ -794,6 +833,8 @@ void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois()
     aide.write("go\n");
     QVERIFY(aide.waitForReadyRead(10000));
     QCOMPARE(aide.readLine().trimmed(), QByteArray("premiere"));  // the game still starts
+    // Still guarded, by its marker in the cache folder.
+    const bool garde = TOnlyOne(nullptr).AutreInstance();
     aide.closeWriteChannel();
     QVERIFY(aide.waitForFinished(10000));
     const QString erreurs = QString::fromUtf8(aide.readAllStandardError());
@@ -801,6 +842,7 @@ void TestOnlyOne::unMarqueurImpossibleEstSignaleUneFois()
                                       .arg(QRegularExpression::escape(verrou)));
     QVERIFY2(erreurs.count(avis) == 1, qPrintable(erreurs));
     QVERIFY2(!erreurs.contains(QStringLiteral("pas de dossier privé")), qPrintable(erreurs));
+    QVERIFY(garde);
 }
 
 void TestOnlyOne::uneDemandeNEstLueQueBienFormee_data()
@@ -913,6 +955,91 @@ void TestOnlyOne::uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton()
     QCOMPARE(appel.count(), 1);
     // Given to the activation request only: programs the game starts later never inherit it.
     QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+}
+
+void TestOnlyOne::unJeuAvecOuSansDossierDExecution_data()
+{
+    QTest::addColumn<bool>("premierAvec");
+    QTest::newRow("le premier avec XDG_RUNTIME_DIR, le second sans") << true;
+    QTest::newRow("le premier sans XDG_RUNTIME_DIR, le second avec") << false;
+}
+
+void TestOnlyOne::unJeuAvecOuSansDossierDExecution()
+{
+    QFETCH(bool, premierAvec);
+    if (!premierAvec)
+        qunsetenv("XDG_RUNTIME_DIR");
+    TOnlyOne premiere(nullptr);
+    QVERIFY(!premiere.AutreInstance());
+    QSignalSpy appel(&premiere, &TOnlyOne::broughtToFront);
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    if (premierAvec)
+        environnement.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    else
+        environnement.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_execution->path());
+    Aide seconde;
+    seconde.lancer(m_titre, environnement);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+}
+
+void TestOnlyOne::desConnexionsTenuesSansUnMotNeRetiennentPasUneSecondeInstance()
+{
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
+    // Sixteen callers who never write, each one back as soon as the game hangs up on it.
+    QProcess assaillant;
+    QSignalSpy fin(&assaillant, &QProcess::finished);
+    assaillant.start(QStringLiteral(ASSAILLANT),
+                     {QStringLiteral("tenir"), TOnlyOne::CheminDuSocket(), QStringLiteral("16"), QStringLiteral("8000")});
+    QVERIFY(assaillant.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(assaillant.canReadLine(), 10000);
+    QTest::qWait(300);
+    for (int essai = 0; essai < 3; ++essai) {
+        uneSecondeInstanceAppelleLeJeu(appel);
+        if (QTest::currentTestFailed())
+            break;
+        QTest::qWait(400);  // the next one meets callers that have waited as long as they may
+    }
+    QVERIFY(!fin.isEmpty() || fin.wait(15000));
+    QCOMPARE(appel.count(), 3);
+}
+
+void TestOnlyOne::unSocketImpossibleEstSignaleEtLeJeuResteJoignable()
+{
+    AtomName = QStringLiteral("OnlyOne") + m_titre.left(20);
+    const QString socket = TOnlyOne::CheminDuSocket();
+    QVERIFY(QDir().mkdir(socket));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ne peut pas attendre .*« %1 »")
+                                                              .arg(QRegularExpression::escape(socket))));
+    TOnlyOne garde(nullptr);
+    QVERIFY(!garde.AutreInstance());
+    QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
+    // It is called beside its other marker.
+    uneSecondeInstanceAppelleLeJeu(appel);
+    QDir().rmdir(socket);
+}
+
+void TestOnlyOne::unVerrouTenuParUnAutreProgrammeEstSignale()
+{
+    AtomName = QStringLiteral("OnlyOne") + m_titre.left(20);
+    const QByteArray verrou = QFile::encodeName(TOnlyOne::CheminDuVerrou());
+    const int fd = ::open(verrou.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    const auto fermer = qScopeGuard([fd] { ::close(fd); });
+    QVERIFY(::flock(fd, LOCK_EX | LOCK_NB) == 0);
+
+    Aide seconde;
+    seconde.lancer(m_titre);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(seconde.termineSeul(10000));
+    const QString erreurs = QString::fromUtf8(seconde.processus->readAllStandardError());
+    QVERIFY2(erreurs.count(QStringLiteral("aucun jeu ne répond")) == 1, qPrintable(erreurs));
+    QVERIFY2(erreurs.contains(QStringLiteral("« %1 »").arg(QFile::decodeName(verrou))), qPrintable(erreurs));
 }
 
 QTEST_MAIN(TestOnlyOne)
