@@ -53,6 +53,8 @@ test_packages=(
   libclang-rt-14-dev
   appstream
   desktop-file-utils
+  shared-mime-info
+  libglib2.0-bin
   dpkg-dev
   file
   lintian
