@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -42,6 +43,16 @@ void ViderLettre(QLineEdit& lettre)
     lettre.setText(QString());
 }
 
+std::filesystem::path CheminSysteme(const QString& chemin)
+{
+    return std::filesystem::path(QFile::encodeName(QDir::toNativeSeparators(chemin)).toStdString());
+}
+
+QString NomAffiche(const QString& nomFichier)
+{
+    return QString::fromStdString(pendu::NomSerie(nomFichier.toStdString()));
+}
+
 }  // namespace
 
 class TPendForm::Traitement {
@@ -53,8 +64,10 @@ public:
     }
     ~Traitement()
     {
-        if (--m_dialogue.m_traitements == 0)
+        if (--m_dialogue.m_traitements == 0) {
             m_dialogue.Montrer();
+            m_dialogue.SuivreSeriesArrivees();
+        }
     }
     Traitement(const Traitement&) = delete;
     Traitement& operator=(const Traitement&) = delete;
@@ -222,17 +235,80 @@ void TPendForm::FileListBox1Click()
     const QString nom = m_ui->FileListBox1->FileName();
     if (nom.isEmpty())
         return;
-    const QString chemin = QDir::toNativeSeparators(m_ui->FileListBox1->FilePath());
-    if (const auto message = m_listBox1.LoadFromFile(std::filesystem::path(QFile::encodeName(chemin).toStdString()),
-                                                        OuvrirFichierSerie)) {
+    if (const auto message = m_listBox1.LoadFromFile(CheminSysteme(m_ui->FileListBox1->FilePath()), OuvrirFichierSerie)) {
         m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;
     }
-    m_ui->Label2->setText(QString::fromStdString(pendu::NomSerie(nom.toStdString())));
+    JouerSerie(nom);
+}
+
+void TPendForm::JouerSerie(const QString& nom)
+{
+    m_ui->Label2->setText(NomAffiche(nom));
     m_ui->MovPanel1->hide();
     m_choixDeSerie = true;
     btnNouveauMotClick();
     m_choixDeSerie = false;
+}
+
+void TPendForm::OuvrirSerie(const QString& chemin)
+{
+    m_cheminArrive = chemin;
+    if (m_traitements == 0)
+        SuivreSeriesArrivees();
+}
+
+// Once no handler runs (a box may be open inside one), and once the dialog has been set up.
+void TPendForm::SuivreSeriesArrivees()
+{
+    const bool aFaire = !m_cheminArrive.isEmpty() || (m_serieSuivante && !m_partie.EnCours());
+    if (m_suiteProgrammee || !aFaire || !isVisible())
+        return;
+    m_suiteProgrammee = true;
+    QMetaObject::invokeMethod(this, &TPendForm::SerieArrivee, Qt::QueuedConnection);
+}
+
+void TPendForm::SerieArrivee()
+{
+    m_suiteProgrammee = false;
+    if (m_traitements > 0 || !isVisible())
+        return;  // asked again when the handler ends, or when the dialog shows
+    const Traitement traitement(*this);
+    if (const QString chemin = std::exchange(m_cheminArrive, {}); !chemin.isEmpty()) {
+        pendu::ListeMots liste;
+        if (const auto message = liste.LoadFromFile(CheminSysteme(chemin), OuvrirFichierSerie)) {
+            m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
+            return;
+        }
+        m_serieSuivante = SerieSuivante{std::move(liste), QFileInfo(chemin).fileName()};
+        if (m_partie.EnCours()) {
+            // A word in play is never lost: the series waits for its end, and says so.
+            m_lecteurs->setSerieSuivante(NomAffiche(m_serieSuivante->nom));
+            AfficherAvis();
+            Dire(Resultat::SerieSuivante);
+            return;
+        }
+    }
+    if (!m_serieSuivante || m_partie.EnCours())
+        return;
+    SerieSuivante suivante = std::move(*m_serieSuivante);
+    m_serieSuivante.reset();
+    m_lecteurs->setSerieSuivante(QString());
+    AfficherAvis();
+    m_listBox1 = std::move(suivante.liste);
+    JouerSerie(suivante.nom);
+}
+
+void TPendForm::AfficherAvis()
+{
+    if (m_Timer1->isActive())
+        return;  // the notice of a letter already tried has its time first
+    if (!m_serieSuivante) {
+        m_ui->Label3->clear();
+        return;
+    }
+    const QString avis = QStringLiteral("Ensuite : %1").arg(NomAffiche(m_serieSuivante->nom));
+    m_ui->Label3->setText(m_ui->Label3->fontMetrics().elidedText(avis, Qt::ElideRight, m_ui->Label3->width()));
 }
 
 void TPendForm::btnNouveauMotClick()
@@ -370,9 +446,9 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 
 void TPendForm::Timer1Timer()
 {
-    m_ui->Label3->clear();
     ViderLettre(*m_ui->edtLettre);
     m_Timer1->stop();
+    AfficherAvis();
     if (m_ui->edtLettre->isEnabled())
         Focaliser(m_ui->edtLettre);
 }

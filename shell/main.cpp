@@ -1,7 +1,9 @@
 // Entry: the application's title and identity, the background window (whose guard turns a second
-// instance away), then the game dialog, hidden until the background is first shown.
+// instance away), then the game dialog, hidden until the background is first shown; a series named on
+// the command line is played there instead of waiting in the picker.
 
 #include "Affichage.h"
+#include "LigneDeCommande.h"
 #include "ModaleGnome.h"
 #include "OnlyOne.h"
 #include "Traductions.h"
@@ -10,6 +12,7 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
@@ -34,6 +37,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(PENDU_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.brindavel.JeuDuPendu"));
     InstallerTraductionsFrancaises(app);
+    const std::optional<QString> serie = SerieDeLaLigneDeCommande(QCoreApplication::arguments(), QDir::currentPath());
 
     TFondForm FondForm;
     if (FondForm.OnlyOne1->AutreInstance())
@@ -46,6 +50,8 @@ int main(int argc, char* argv[])
     TPendForm PendForm(&FondForm);
     new ModaleGnome(PendForm);
     FondForm.setPendForm(&PendForm);
+    if (serie)
+        PendForm.OuvrirSerie(*serie);  // played once the dialog shows, instead of the picker
     FondForm.MontrerAgrandie();
     return app.exec();
 }

@@ -25,7 +25,10 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "Brouillage.h"
+#include "ListeMots.h"
 #include "FaussePlateforme.h"
 #include "FileListBox.h"
 #include "GradientCaption.h"
@@ -105,6 +108,9 @@ private slots:
     void clicDroitNeChoisitAucuneSerie();
     void seriesDuJoueurListeesEtJoueesAvecCellesDuJeu();
     void dossierDuJoueurCreeALActivation();
+    void serieOuverteJoueeAussitotOuApresLeMot();
+    void serieOuverteIllisibleRefusee_data();
+    void serieOuverteIllisibleRefusee();
 
     void fermetureDemandeConfirmation_data();
     void fermetureDemandeConfirmation();
@@ -1172,6 +1178,111 @@ void TestUpend::seriesDuJoueurListeesEtJoueesAvecCellesDuJeu()
     QCOMPARE(m_plateforme->boites.back().type, Type::Erreur);
     QCOMPARE(m_plateforme->boites.back().texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
                                                    .arg(QDir::toNativeSeparators(m_joueur->filePath(QStringLiteral("Oiseaux.pdu")))));
+}
+
+// --- Series handed over: a file named when the game starts or sent by a second start
+
+void TestUpend::serieOuverteJoueeAussitotOuApresLeMot()
+{
+    const QString rangee = m_joueur->filePath(QStringLiteral("Rangée.pdu"));
+    QFile f(rangee);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("loup\r\n");
+    f.close();
+    const QString ailleurs = m_dossier->filePath(QStringLiteral("Deux.pdu"));
+
+    // Named before the dialog shows: played instead of waiting in the picker.
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
+    m_dlg->setDossierProgramme(m_dossier->path());
+    m_dlg->setDossierJoueur(m_joueur->path());
+    m_dlg->setGraine(2024);
+    m_dlg->OuvrirSerie(rangee);
+    QCoreApplication::processEvents();
+    QVERIFY(!partie().EnCours());  // nothing is played before the dialog is set up
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    QTRY_VERIFY(partie().EnCours());
+    QCOMPARE(partie().MotATrouver, pendu::Texte("LOUP"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Rangée"));
+    QVERIFY(!choix()->isVisible());
+    QVERIFY(lettre()->isEnabled());
+    QVERIFY(m_plateforme->boites.isEmpty());
+
+    // While a word is in play, the next series waits for its end and says so; the word goes on.
+    proposer(QStringLiteral("o"));
+    m_dlg->OuvrirSerie(ailleurs);
+    QTRY_COMPARE(label("Label3")->text(), QStringLiteral("Ensuite : Deux"));
+    QCOMPARE(label("Label3")->accessibleName(), QStringLiteral("Série suivante : Deux"));
+    QVERIFY(partie().EnCours());
+    QCOMPARE(partie().MotATrouver, pendu::Texte("LOUP"));
+    QCOMPARE(partie().MotAffiche, pendu::Texte("\x95O\x95\x95"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Rangée"));
+    QVERIFY(m_plateforme->boites.isEmpty());
+
+    // A letter already tried shows its notice for a while, then the next series again.
+    proposer(QStringLiteral("o"));
+    QCOMPARE(label("Label3")->text(), VersQString(pendu::kTexteDejaEssayee));
+    QTRY_COMPARE_WITH_TIMEOUT(label("Label3")->text(), QStringLiteral("Ensuite : Deux"), 5000);
+
+    // The file changes meanwhile: what was read when it came is played.
+    QFile change(ailleurs);
+    QVERIFY(change.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    change.write("zebre\r\n");
+    change.close();
+
+    QVERIFY(gagner());
+    QTRY_COMPARE(label("Label2")->text(), QStringLiteral("Deux"));
+    QVERIFY(partie().EnCours());
+    QVERIFY(partie().MotATrouver == pendu::Texte("CHAT") || partie().MotATrouver == pendu::Texte("CHIEN"));
+    QCOMPARE(m_dlg->ListBox1().Count(), 1);
+    QVERIFY(label("Label3")->text().isEmpty());
+    QVERIFY(!choix()->isVisible());
+
+    // Between two words it is played at once, as a choice in the picker would.
+    QVERIFY(gagner());
+    m_dlg->OuvrirSerie(rangee);
+    QTRY_COMPARE(label("Label2")->text(), QStringLiteral("Rangée"));
+    QCOMPARE(partie().MotATrouver, pendu::Texte("LOUP"));
+}
+
+void TestUpend::serieOuverteIllisibleRefusee_data()
+{
+    QTest::addColumn<QString>("quoi");
+    QTest::newRow("absent") << "absent";
+    QTest::newRow("dossier") << "dossier";
+    QTest::newRow("tube") << "tube";
+    QTest::newRow("trop gros") << "gros";
+}
+
+void TestUpend::serieOuverteIllisibleRefusee()
+{
+    QFETCH(QString, quoi);
+    const QString chemin = m_joueur->filePath(QStringLiteral("Piège.pdu"));
+    if (quoi == QLatin1String("dossier"))
+        QVERIFY(QDir().mkdir(chemin));
+    if (quoi == QLatin1String("tube"))
+        QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+    if (quoi == QLatin1String("gros")) {
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(static_cast<qint64>(pendu::kTailleMaxSerie) + 1));
+    }
+    QVERIFY(ouvrir());
+    m_dlg->OuvrirSerie(chemin);
+    QTRY_COMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Erreur);
+    const QString natif = QDir::toNativeSeparators(chemin);
+    QCOMPARE(m_plateforme->boites[0].texte,
+             quoi == QLatin1String("gros")
+                 ? VersQString(pendu::MessageTropGros(std::filesystem::path(QFile::encodeName(natif).toStdString())))
+                 : QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(natif));
+    QVERIFY(choix()->isVisible());
+    QVERIFY(!partie().EnCours());
+    QVERIFY(label("Label2")->text().isEmpty());
+    QVERIFY(label("Label3")->text().isEmpty());
+    // The picker still serves.
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QVERIFY(partie().EnCours());
 }
 
 void TestUpend::dossierDuJoueurCreeALActivation()
