@@ -2,7 +2,8 @@
 # The player's own series folder ($XDG_DATA_HOME/jeu-du-pendu/series) as a player uses it: its series
 # are listed with the program's ones in one sorted list and played to "BRAVO !"; a file of the same
 # name as a program's series replaces it; folders and a link to a pipe named *.pdu stay out of the
-# list. Afterwards the program's folder and every series file are exactly as they were.
+# list. Afterwards the program's folder and every series file are exactly as they were. A series put
+# into the folder or taken from it while the picker shows is listed or goes at once.
 # Usage: series_joueur.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 source "$(dirname "$0")/commun.sh"
 
@@ -53,3 +54,25 @@ partie 0 ours 1 loup
 apres=$(empreintes)
 [ "$avant" = "$apres" ] || echec "des fichiers ont change: $(diff <(echo "$avant") <(echo "$apres"))"
 echo "serie du joueur de meme nom jouee a la place de celle du jeu; dossiers intacts"
+
+# A series put into the player's folder while the picker shows is listed there at once and played,
+# and one taken away goes, with no restart.
+lancer
+jeu=$LANCE
+attendre_dialogue "$jeu"
+sleep 0.5
+printf 'zebu\n' >"$JOUEUR/Bestiaire.pdu"  # first in the list
+rm "$JOUEUR/Mes mots.pdu"                 # last of the three until now
+sleep 0.5
+choisir_serie 0
+trouver_mot zebu
+xdotool key alt+s
+sleep 0.3
+choisir_serie 1
+trouver_mot ours  # the player's Essai.pdu, now second
+xdotool key alt+s
+sleep 0.3
+choisir_serie 2   # no third series any more: the picker stays
+[ -z "$(xdotool search --onlyvisible --name '^Information$' 2>/dev/null)" ] || echec "une serie retiree encore jouee"
+quitter_jeu "$jeu"
+echo "serie ajoutee au dossier du joueur listee et jouee, serie retiree partie, sans redemarrer"
