@@ -3,8 +3,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +18,7 @@
 
 #include "Apparence.h"
 #include "Brouillage.h"
+#include "CopieSerie.h"
 #include "DescriptionsLecteurs.h"
 #include "DossierJoueur.h"
 #include "FichierSerie.h"
@@ -51,6 +55,17 @@ std::filesystem::path CheminSysteme(const QString& chemin)
 QString NomAffiche(const QString& nomFichier)
 {
     return QString::fromStdString(pendu::NomSerie(nomFichier.toStdString()));
+}
+
+// The one local file a drag brings, or nothing.
+QString FichierApporte(const QMimeData* donnees)
+{
+    if (donnees == nullptr || !donnees->hasUrls())
+        return {};
+    const QList<QUrl> adresses = donnees->urls();
+    if (adresses.size() != 1 || !adresses.front().isLocalFile())
+        return {};
+    return adresses.front().toLocalFile();
 }
 
 }  // namespace
@@ -123,6 +138,7 @@ TPendForm::TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme,
     Relier();
     m_lecteurs->DecrirePourLecteurs();
     m_ui->MovPanel1->setFocus();
+    setAcceptDrops(true);
 }
 
 TPendForm::~TPendForm() = default;
@@ -588,4 +604,49 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
         FormMouseMove();
     }
     return QDialog::eventFilter(objet, event);
+}
+
+void TPendForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (FichierApporte(event->mimeData()).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TPendForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (FichierApporte(event->mimeData()).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TPendForm::dropEvent(QDropEvent* event)
+{
+    const QString chemin = FichierApporte(event->mimeData());
+    if (chemin.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // After the drop is over: the program the file came from waits for its end, and a box may follow.
+    QMetaObject::invokeMethod(this, [this, chemin] { DeposerFichier(chemin); }, Qt::QueuedConnection);
+}
+
+void TPendForm::DeposerFichier(const QString& chemin)
+{
+    const Traitement traitement(*this);
+    const QString dossier = QDir(m_dossierJoueur).canonicalPath();
+    // Nowhere to keep it, or already there: played from where it lies.
+    if (m_dossierJoueur.isEmpty() || dossier.isEmpty() || QFileInfo(chemin).canonicalPath() == dossier) {
+        OuvrirSerie(chemin);
+        return;
+    }
+    const std::variant<QString, pendu::Texte> copie = CopierSerie(chemin, m_dossierJoueur);
+    if (const auto* message = std::get_if<pendu::Texte>(&copie)) {
+        m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
+        return;
+    }
+    m_ui->FileListBox1->Actualiser();  // listed at once, before the folder's watcher tells
+    OuvrirSerie(std::get<QString>(copie));
 }

@@ -62,6 +62,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool focusNextPrevChild(bool suivant) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
@@ -80,6 +83,7 @@ private slots:
     void Timer1Timer();
     void Button1Click();
     void SerieArrivee();
+    void DeposerFichier(const QString& chemin);
 
 private:
     // Every handler runs inside one. When the outermost one ends, the dialog shows and says its result
