@@ -39,9 +39,11 @@ int main(int argc, char* argv[])
     InstallerTraductionsFrancaises(app);
     const std::optional<QString> serie = SerieDeLaLigneDeCommande(QCoreApplication::arguments(), QDir::currentPath());
 
+    if (serie)
+        TOnlyOne::setSerieAPasser(*serie);  // for the running game, should there be one
     TFondForm FondForm;
     if (FondForm.OnlyOne1->AutreInstance())
-        return 0;  // the running instance has been called to the front
+        return 0;  // the running instance has been called to the front, and given the series
     // The guard has its key. Qt would add the display name to every window's title on the desktop
     // ("Confirmation — Jeu du pendu"); the windows carry the game's title themselves.
     QApplication::setApplicationDisplayName(QString());
@@ -52,6 +54,8 @@ int main(int argc, char* argv[])
     FondForm.setPendForm(&PendForm);
     if (serie)
         PendForm.OuvrirSerie(*serie);  // played once the dialog shows, instead of the picker
+    // Another start's series: a path only, opened like any other series.
+    QObject::connect(FondForm.OnlyOne1, &TOnlyOne::seriesRequested, &PendForm, &TPendForm::OuvrirSerie);
     FondForm.MontrerAgrandie();
     return app.exec();
 }
