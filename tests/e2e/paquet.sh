@@ -148,20 +148,23 @@ attendre_fin "$jeu" 10 || echec "le programme installe ne s'arrete pas"
 mkdir -p "$TRAVAIL/recus"
 printf 'HIBOU\r\n' >"$TRAVAIL/recus/Hibou.pdu"
 printf 'girafe\n' >"$TRAVAIL/recus/Girafe.pdu"
-type=$(gio info -a standard::content-type "$TRAVAIL/recus/Hibou.pdu" | awk '/standard::content-type:/ {print $2}')
+# A desktop session's PATH, where Debian puts games (GLib lists no program it cannot find there).
+au_bureau() { PATH="$TRAVAIL/faux:/usr/games:$PATH" "$@"; }
+type=$(au_bureau gio info -a standard::content-type "$TRAVAIL/recus/Hibou.pdu" | awk '/standard::content-type:/ {print $2}')
 [ "$type" = application/x-jeu-du-pendu-serie ] || echec "un .pdu n'est pas une serie de mots pour le bureau: $type"
-gio mime application/x-jeu-du-pendu-serie | grep -q 'fr.brindavel.JeuDuPendu.desktop' \
-    || echec "le jeu n'ouvre pas les series de mots: $(gio mime application/x-jeu-du-pendu-serie)"
+applications=$(au_bureau gio mime application/x-jeu-du-pendu-serie)
+grep -q '^Default application.*: fr.brindavel.JeuDuPendu.desktop$' <<<"$applications" \
+    || echec "le jeu n'ouvre pas les series de mots: $applications"
 # The games of this test (others may run on the machine): those of its private runtime folder.
 jeux_du_test() {
     local p
     for p in $(pgrep -x jeu-du-pendu); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$p"
+        { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$p"
     done
     return 0
 }
 ouvrir_au_bureau() {
-    (cd "$TRAVAIL" && PATH="$TRAVAIL/faux:/usr/games:$PATH" exec gio open "$1") >>"$TRAVAIL/sortie-gio.txt" 2>&1 \
+    (cd "$TRAVAIL" && au_bureau gio open "$1") >>"$TRAVAIL/sortie-gio.txt" 2>&1 \
         || echec "gio open $1"
 }
 ouvrir_au_bureau "$TRAVAIL/recus/Hibou.pdu"
@@ -183,8 +186,11 @@ xdotool windowfocus --sync "$DIALOGUE"
 trouver_mot ibou  # the word in play, whole: nothing was lost
 xdotool windowfocus --sync "$DIALOGUE"
 trouver_mot girafe  # then the series handed over
+# Started by gio, not by this shell: its end is watched, its exit code cannot be had.
 xdotool windowfocus --sync "$DIALOGUE"
-quitter_jeu "$jeu" " (jeu ouvert par gio open)"
+xdotool key alt+f
+repondre Confirmation
+attendre '! vivant "$jeu"' "le jeu ouvert par gio open tourne encore apres \"&Oui\""
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q jeu-du-pendu >"$TRAVAIL/apt.txt" 2>&1 || echec "apt remove"
 restes=()
