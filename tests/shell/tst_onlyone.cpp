@@ -530,21 +530,30 @@ void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde()
 void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan_data()
 {
     QTest::addColumn<bool>("traverser");
-    QTest::newRow("arrete au dossier du joueur") << false;
+    QTest::addColumn<QString>("ligne");  // empty: the call to the front
+    const QString serie = QStringLiteral("OuvrirSerie %2Fetc%2Fshadow");
+    QTest::newRow("arrete au dossier du joueur") << false << QString();
     // As if the folder let him in: the game itself must hang up on him.
-    QTest::newRow("admis dans le dossier, raccroche par le jeu") << true;
+    QTest::newRow("admis dans le dossier, raccroche par le jeu") << true << QString();
+    // Nor does he hand the game a file to read.
+    QTest::newRow("une serie, arrete au dossier") << false << serie;
+    QTest::newRow("une serie, raccroche par le jeu") << true << serie;
 }
 
 void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
 {
     QFETCH(bool, traverser);
+    QFETCH(QString, ligne);
     if (!m_sansSecondUtilisateur.isEmpty())
         QSKIP(qPrintable(m_sansSecondUtilisateur));
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
     QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
+    QSignalSpy series(&garde, &TOnlyOne::seriesRequested);
 
     QStringList arguments = EnAutreUtilisateur({QStringLiteral("appeler"), TOnlyOne::CheminDuSocket()});
+    if (!ligne.isEmpty())
+        arguments << ligne;
     if (traverser)
         arguments.insert(2, QStringLiteral("--traverser"));
     const QStringList sortie = Assaillir(arguments);
@@ -556,6 +565,7 @@ void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
         QVERIFY2(sortie.first().startsWith(QStringLiteral("refuse")), qPrintable(sortie.join(u' ')));
     QTest::qWait(200);
     QCOMPARE(appel.count(), 0);
+    QCOMPARE(series.count(), 0);
 }
 
 void TestOnlyOne::uneLigneSansFinNeFaitPasGrossirLeJeu()
