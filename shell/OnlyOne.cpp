@@ -39,8 +39,9 @@ constexpr int kEssaisDeConnexion = 20;
 constexpr int kPauseEntreEssaisMs = 50;
 constexpr int kAttenteEcritureMs = 500;
 
-// What a caller may cost the running game: a request is one short line sent at once, and a few
-// callers at a time are plenty for one player.
+// What a caller may cost the running game: a request is one line sent at once, of some 12 kB at most
+// (a series path, percent-encoded, is the longest), and a few callers at a time are plenty for one
+// player.
 constexpr qint64 kDemandeMax = kLongueurDemandeSerie + 1 + kCheminEncodeMax + 1 + kJetonMax + 1;
 constexpr int kInactiviteMaxMs = 1000;
 constexpr int kConnexionsMax = 8;
