@@ -36,6 +36,15 @@ if(UNIX)
   endforeach()
   install(FILES ${PENDU_DESKTOP_DIR}/icons/hicolor/scalable/apps/fr.brindavel.JeuDuPendu.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT jeu)
+  # The word series' file type, with its document icon; the desktop entry opens it.
+  install(FILES ${PENDU_DESKTOP_DIR}/fr.brindavel.JeuDuPendu.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT jeu)
+  foreach(taille 16 22 24 32 48 64 128 256)
+    install(FILES ${PENDU_DESKTOP_DIR}/icons/hicolor/${taille}x${taille}/mimetypes/application-x-jeu-du-pendu-serie.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${taille}x${taille}/mimetypes COMPONENT jeu)
+  endforeach()
+  install(FILES ${PENDU_DESKTOP_DIR}/icons/hicolor/scalable/mimetypes/application-x-jeu-du-pendu-serie.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes COMPONENT jeu)
 
   # Debian's documentation files: copyright, compressed changelog and manual page, lintian's notes.
   set(PENDU_DEBIAN_DIR ${CMAKE_SOURCE_DIR}/resources/debian)

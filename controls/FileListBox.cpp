@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +30,8 @@ namespace {
 const QSize kTailleGlyphe(16, 15);
 constexpr int kRoleDossier = Qt::UserRole;
 constexpr int kRoleCheminNatif = Qt::UserRole + 1;
+// A file copied in or a folder unpacked changes it many times in a row: read once they are done.
+constexpr int kAttenteRelectureMs = 100;
 
 QString AvecSeparateur(QString dossier)
 {
@@ -118,6 +122,12 @@ TFileListBox::TFileListBox(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     connect(this, &QListWidget::itemSelectionChanged, this, &TFileListBox::SelectionChangee);
+    m_surveillant = new QFileSystemWatcher(this);
+    m_relecture = new QTimer(this);
+    m_relecture->setSingleShot(true);
+    m_relecture->setInterval(kAttenteRelectureMs);
+    connect(m_surveillant, &QFileSystemWatcher::directoryChanged, m_relecture, qOverload<>(&QTimer::start));
+    connect(m_relecture, &QTimer::timeout, this, &TFileListBox::Actualiser);
 }
 
 void TFileListBox::setMask(const QString& mask)
@@ -226,9 +236,34 @@ QStringList TFileListBox::Trier(QStringList noms)
     return noms;
 }
 
+void TFileListBox::Actualiser()
+{
+    QListWidgetItem* courante = currentItem();
+    const QString nomCourant = courante ? courante->text() : QString();
+    const bool choisie = courante && courante->isSelected();
+    Relire();
+    if (nomCourant.isEmpty())
+        return;
+    const QList<QListWidgetItem*> trouvees = findItems(nomCourant, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (trouvees.isEmpty())
+        return;
+    setCurrentItem(trouvees.front(), choisie ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
+}
+
+void TFileListBox::Suivre()
+{
+    const QStringList suivis = m_surveillant->directories();
+    if (!suivis.isEmpty())
+        m_surveillant->removePaths(suivis);
+    for (const QString& dossier : {m_dossier, m_dossierJoueur})
+        if (!dossier.isEmpty() && QFileInfo(dossier).isDir())
+            m_surveillant->addPath(dossier);
+}
+
 void TFileListBox::Relire()
 {
     clear();
+    Suivre();
     if (m_motif.isEmpty() || m_dossier.isEmpty())
         return;
     // The player's file replaces the program's one of the same name, byte for byte.

@@ -2,8 +2,12 @@
 // A file list: the names of the files of one folder that match a mask, sorted, one selectable,
 // each after the ordinary-file glyph, in 16-px items. A second folder (the player's own) may add
 // its files to the same list; where both hold a name, the second folder's file is the one listed.
+// The list follows both folders: a file added, renamed or removed there shows at once.
 
 #include <QListWidget>
+
+class QFileSystemWatcher;
+class QTimer;
 
 class TFileListBox : public QListWidget {
     Q_OBJECT
@@ -25,6 +29,10 @@ public:
     // none. Re-reads the folders.
     void setUserDirectory(const QString& directory);
     QString UserDirectory() const;
+
+    // Reads the folders again, keeping the entry that has the focus frame and the selection where
+    // their files are still listed; raises no clicked().
+    void Actualiser();
 
     // Chooses the entry of row `ligne` as a click on it would, raising clicked() (screen readers).
     void Choisir(int ligne);
@@ -50,6 +58,7 @@ protected:
 
 private:
     void Relire();
+    void Suivre();
     void SelectionChangee();
     template <typename Action>
     bool ParUtilisateur(Action action);
@@ -60,4 +69,6 @@ private:
     bool m_glyphes = true;
     bool m_parUtilisateur = false;
     bool m_changee = false;
+    QFileSystemWatcher* m_surveillant = nullptr;
+    QTimer* m_relecture = nullptr;  // one reading for a burst of changes
 };

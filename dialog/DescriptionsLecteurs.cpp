@@ -108,6 +108,11 @@ QString DescriptionsLecteurs::Annonce() const
     return m_annonce->accessibleName();
 }
 
+void DescriptionsLecteurs::setSerieSuivante(const QString& nom)
+{
+    m_serieSuivante = nom;
+}
+
 QString DescriptionsLecteurs::TexteResultat(Resultat resultat)
 {
     switch (resultat) {
@@ -126,6 +131,8 @@ QString DescriptionsLecteurs::TexteResultat(Resultat resultat)
     }
     case Resultat::Niveau:
         return m_ui.Panel4->text().trimmed();
+    case Resultat::SerieSuivante:
+        return QStringLiteral("Série suivante : %1, dès la fin de ce mot").arg(m_serieSuivante);
     }
     return {};
 }
@@ -148,7 +155,10 @@ void DescriptionsLecteurs::DecrirePourLecteurs()
             QStringLiteral("Nom de la série de mots en cours"));
     decrire(m_ui.Image1, QStringLiteral("Illustration"),
             QStringLiteral("Un trèfle violet relié par un fil à un petit enfant qui vole"));
-    const QString avis = m_ui.Label3->text();
+    QString avis = m_ui.Label3->text();
+    // The notice of the next series may be cut short on the screen, never in speech.
+    if (!m_serieSuivante.isEmpty() && avis.startsWith(QStringLiteral("Ensuite : ")))
+        avis = QStringLiteral("Série suivante : %1").arg(m_serieSuivante);
     decrire(m_ui.Label3, avis.isEmpty() ? QStringLiteral("Aucun avis") : avis, QStringLiteral("Avis du jeu"));
     decrire(m_ui.Label4, m_ui.Label4->text(), QStringLiteral("Ouvre la page du site Brindavel dans le navigateur"));
     decrire(m_ui.edtLettre, QStringLiteral("Lettre proposée"), m_ui.edtLettre->toolTip());

@@ -28,6 +28,7 @@ enum class Resultat {
     DejaEssayee,
     NouveauMot,     // the series and the number of characters to find
     Niveau,         // the level chosen on the bar
+    SerieSuivante,  // the series that comes once the word in play ends
 };
 
 class DescriptionsLecteurs {
@@ -42,6 +43,8 @@ public:
     // the announcement is one, with no size, shown again for each announcement.
     void Annoncer(const std::vector<Resultat>& resultats);
     QString Annonce() const;  // the last one
+    // The series waiting for the word in play to end, as the player knows it; empty for none.
+    void setSerieSuivante(const QString& nom);
 
 private:
     const QString& LectureMotEnJeu();
@@ -60,4 +63,5 @@ private:
     };
     std::optional<LectureEnCache> m_lectureMot;  // what a screen reader says of the word field
     QWidget* m_annonce;                          // owned by the dialog
+    QString m_serieSuivante;
 };

@@ -3,6 +3,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +18,7 @@
 
 #include "Apparence.h"
 #include "Brouillage.h"
+#include "CopieSerie.h"
 #include "DescriptionsLecteurs.h"
 #include "DossierJoueur.h"
 #include "FichierSerie.h"
@@ -41,6 +47,27 @@ void ViderLettre(QLineEdit& lettre)
     lettre.setText(QString());
 }
 
+std::filesystem::path CheminSysteme(const QString& chemin)
+{
+    return std::filesystem::path(QFile::encodeName(QDir::toNativeSeparators(chemin)).toStdString());
+}
+
+QString NomAffiche(const QString& nomFichier)
+{
+    return QString::fromStdString(pendu::NomSerie(nomFichier.toStdString()));
+}
+
+// The one local file a drag brings, or nothing.
+QString FichierApporte(const QMimeData* donnees)
+{
+    if (donnees == nullptr || !donnees->hasUrls())
+        return {};
+    const QList<QUrl> adresses = donnees->urls();
+    if (adresses.size() != 1 || !adresses.front().isLocalFile())
+        return {};
+    return adresses.front().toLocalFile();
+}
+
 }  // namespace
 
 class TPendForm::Traitement {
@@ -52,8 +79,10 @@ public:
     }
     ~Traitement()
     {
-        if (--m_dialogue.m_traitements == 0)
+        if (--m_dialogue.m_traitements == 0) {
             m_dialogue.Montrer();
+            m_dialogue.SuivreSeriesArrivees();
+        }
     }
     Traitement(const Traitement&) = delete;
     Traitement& operator=(const Traitement&) = delete;
@@ -109,6 +138,7 @@ TPendForm::TPendForm(std::unique_ptr<Plateforme> propre, Plateforme* plateforme,
     Relier();
     m_lecteurs->DecrirePourLecteurs();
     m_ui->MovPanel1->setFocus();
+    setAcceptDrops(true);
 }
 
 TPendForm::~TPendForm() = default;
@@ -226,11 +256,76 @@ void TPendForm::FileListBox1Click()
         m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;
     }
-    m_ui->Label2->setText(QString::fromStdString(pendu::NomSerie(nom.toStdString())));
+    JouerSerie(nom);
+}
+
+void TPendForm::JouerSerie(const QString& nom)
+{
+    m_ui->Label2->setText(NomAffiche(nom));
     m_ui->MovPanel1->hide();
     m_choixDeSerie = true;
     btnNouveauMotClick();
     m_choixDeSerie = false;
+}
+
+void TPendForm::OuvrirSerie(const QString& chemin)
+{
+    m_cheminArrive = chemin;
+    if (m_traitements == 0)
+        SuivreSeriesArrivees();
+}
+
+// Once no handler runs (a box may be open inside one), and once the dialog has been set up.
+void TPendForm::SuivreSeriesArrivees()
+{
+    const bool aFaire = !m_cheminArrive.isEmpty() || (m_serieSuivante && !m_partie.EnCours());
+    if (m_suiteProgrammee || !aFaire || !isVisible())
+        return;
+    m_suiteProgrammee = true;
+    QMetaObject::invokeMethod(this, &TPendForm::SerieArrivee, Qt::QueuedConnection);
+}
+
+void TPendForm::SerieArrivee()
+{
+    m_suiteProgrammee = false;
+    if (m_traitements > 0 || !isVisible())
+        return;  // asked again when the handler ends, or when the dialog shows
+    const Traitement traitement(*this);
+    if (const QString chemin = std::exchange(m_cheminArrive, {}); !chemin.isEmpty()) {
+        pendu::ListeMots liste;
+        if (const auto message = liste.LoadFromFile(CheminSysteme(chemin), OuvrirFichierSerie)) {
+            m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
+            return;
+        }
+        m_serieSuivante = SerieSuivante{std::move(liste), QFileInfo(chemin).fileName()};
+        if (m_partie.EnCours()) {
+            // A word in play is never lost: the series waits for its end, and says so.
+            m_lecteurs->setSerieSuivante(NomAffiche(m_serieSuivante->nom));
+            AfficherAvis();
+            Dire(Resultat::SerieSuivante);
+            return;
+        }
+    }
+    if (!m_serieSuivante || m_partie.EnCours())
+        return;
+    SerieSuivante suivante = std::move(*m_serieSuivante);
+    m_serieSuivante.reset();
+    m_lecteurs->setSerieSuivante(QString());
+    AfficherAvis();
+    m_listBox1 = std::move(suivante.liste);
+    JouerSerie(suivante.nom);
+}
+
+void TPendForm::AfficherAvis()
+{
+    if (m_Timer1->isActive())
+        return;  // the notice of a letter already tried has its time first
+    if (!m_serieSuivante) {
+        m_ui->Label3->clear();
+        return;
+    }
+    const QString avis = QStringLiteral("Ensuite : %1").arg(NomAffiche(m_serieSuivante->nom));
+    m_ui->Label3->setText(m_ui->Label3->fontMetrics().elidedText(avis, Qt::ElideRight, m_ui->Label3->width()));
 }
 
 void TPendForm::btnNouveauMotClick()
@@ -368,9 +463,9 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 
 void TPendForm::Timer1Timer()
 {
-    m_ui->Label3->clear();
     ViderLettre(*m_ui->edtLettre);
     m_Timer1->stop();
+    AfficherAvis();
     if (m_ui->edtLettre->isEnabled())
         Focaliser(m_ui->edtLettre);
 }
@@ -510,4 +605,49 @@ bool TPendForm::eventFilter(QObject* objet, QEvent* event)
         FormMouseMove();
     }
     return QDialog::eventFilter(objet, event);
+}
+
+void TPendForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (FichierApporte(event->mimeData()).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TPendForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (FichierApporte(event->mimeData()).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TPendForm::dropEvent(QDropEvent* event)
+{
+    const QString chemin = FichierApporte(event->mimeData());
+    if (chemin.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // After the drop is over: the program the file came from waits for its end, and a box may follow.
+    QMetaObject::invokeMethod(this, [this, chemin] { DeposerFichier(chemin); }, Qt::QueuedConnection);
+}
+
+void TPendForm::DeposerFichier(const QString& chemin)
+{
+    const Traitement traitement(*this);
+    const QString dossier = QDir(m_dossierJoueur).canonicalPath();
+    // Nowhere to keep it, or already there: played from where it lies.
+    if (m_dossierJoueur.isEmpty() || dossier.isEmpty() || QFileInfo(chemin).canonicalPath() == dossier) {
+        OuvrirSerie(chemin);
+        return;
+    }
+    const std::variant<QString, pendu::Texte> copie = CopierSerie(chemin, m_dossierJoueur);
+    if (const auto* message = std::get_if<pendu::Texte>(&copie)) {
+        m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
+        return;
+    }
+    m_ui->FileListBox1->Actualiser();  // listed at once, before the folder's watcher tells
+    OuvrirSerie(std::get<QString>(copie));
 }

@@ -49,6 +49,11 @@ public:
     Potence& Dessin() const { return *m_potence; }
 
 public slots:
+    // Plays the series file at this path as if it had been chosen in the picker: at once, or, while a
+    // word is in play, as soon as that word ends (the dialog says which series comes next). The file
+    // is read when it arrives, through the picker's opener; one that cannot be read is refused with
+    // the usual box. A later file replaces one still waiting.
+    void OuvrirSerie(const QString& chemin);
     void FileListBox1Click();
     void BConfClick();
     void reject() override;
@@ -57,6 +62,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool focusNextPrevChild(bool suivant) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
@@ -74,6 +82,8 @@ private slots:
     void edtLettreExit();
     void Timer1Timer();
     void Button1Click();
+    void SerieArrivee();
+    void DeposerFichier(const QString& chemin);
 
 private:
     // Every handler runs inside one. When the outermost one ends, the dialog shows and says its result
@@ -92,6 +102,10 @@ private:
     bool edtLettreKeyPress(QKeyEvent* touche);
     void EcrirePanneaux();
     void FinDePartie(const pendu::Texte& message);
+    // Plays the series now in the word list, of that file name: names it, hides the picker, draws.
+    void JouerSerie(const QString& nom);
+    void AfficherAvis();
+    void SuivreSeriesArrivees();
 
     std::unique_ptr<Plateforme> m_plateformePropre;
     Plateforme* m_plateforme;
@@ -109,6 +123,13 @@ private:
     QString m_dossierJoueur;
     std::optional<std::uint32_t> m_graine;
     bool m_choixDeSerie = false;     // the draw runs right after a series was chosen in the picker
+    QString m_cheminArrive;          // a series file handed over, not read yet
+    struct SerieSuivante {
+        pendu::ListeMots liste;
+        QString nom;
+    };
+    std::optional<SerieSuivante> m_serieSuivante;  // read, played when the word in play ends
+    bool m_suiteProgrammee = false;
     bool m_fermetureAcceptee = false;
     int m_traitements = 0;  // handlers running, nested
     std::vector<Resultat> m_resultats;  // what the running handlers came to, in order

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -31,14 +32,21 @@ constexpr char kDemandePremierPlan[] = "AuPremierPlan";
 constexpr qsizetype kLongueurDemande = sizeof kDemandePremierPlan - 1;
 // Compositors' tokens are a few dozen characters; X11 startup ids a few more.
 constexpr qsizetype kJetonMax = 255;
+// A start with a word series: this word, a blank, the path percent-encoded, then as above.
+constexpr char kDemandeSerie[] = "OuvrirSerie";
+constexpr qsizetype kLongueurDemandeSerie = sizeof kDemandeSerie - 1;
+constexpr qsizetype kCheminEncodeMax = 3 * TOnlyOne::kCheminMax;
+
+QString SerieAPasser;
 
 // The running instance may still be starting: it takes the lock before it listens.
 constexpr int kEssaisDeConnexion = 20;
 constexpr int kPauseEntreEssaisMs = 50;
 constexpr int kAttenteEcritureMs = 500;
 
-// A request is one short line sent at once.
-constexpr qint64 kDemandeMax = kLongueurDemande + 1 + kJetonMax + 1;
+// A request is one line sent at once, of some 12 kB at most (a series path, percent-encoded, is the
+// longest).
+constexpr qint64 kDemandeMax = kLongueurDemandeSerie + 1 + kCheminEncodeMax + 1 + kJetonMax + 1;
 
 // Printable ASCII without blanks: what every launcher's token is made of, and nothing that could
 // end or split a line or an environment variable.
@@ -232,8 +240,12 @@ void TOnlyOne::CheckOnlyOne()
 
 void TOnlyOne::TraiterDemande(const QByteArray& ligne)
 {
-    if (const std::optional<QByteArray> jeton = JetonDeLaDemande(ligne))
+    if (const std::optional<QByteArray> jeton = JetonDeLaDemande(ligne)) {
         AmenerAuPremierPlan(*jeton);
+    } else if (const std::optional<DemandeSerie> serie = SerieDeLaDemande(ligne)) {
+        AmenerAuPremierPlan(serie->jeton);
+        emit seriesRequested(serie->chemin);
+    }
 }
 
 std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)
@@ -248,13 +260,64 @@ std::optional<QByteArray> TOnlyOne::JetonDeLaDemande(const QByteArray& ligne)
     return reste.mid(1);
 }
 
-void TOnlyOne::PrevenirLaPremiere(const QString& verrou, const QStringList& adresses) const
+std::optional<TOnlyOne::DemandeSerie> TOnlyOne::SerieDeLaDemande(const QByteArray& ligne)
 {
-    QByteArray demande = kDemandePremierPlan;
-    const QByteArray jeton = JetonDuLanceur();
+    if (!ligne.startsWith(QByteArray(kDemandeSerie) + ' ') || !ligne.endsWith('\n'))
+        return std::nullopt;
+    const QList<QByteArray> champs = ligne.mid(kLongueurDemandeSerie + 1).chopped(1).split(' ');
+    if (champs.size() > 2 || champs.front().isEmpty() || champs.front().size() > kCheminEncodeMax)
+        return std::nullopt;
+    // Only what the percent-encoding writes: no blank, no control character, nothing else to decode.
+    const QByteArray& encode = champs.front();
+    const bool propre = std::all_of(encode.begin(), encode.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%' || c == '-'
+               || c == '.' || c == '_' || c == '~';
+    });
+    if (!propre)
+        return std::nullopt;
+    const QByteArray octets = QByteArray::fromPercentEncoding(encode);
+    if (octets.isEmpty() || octets.size() > kCheminMax || octets.contains('\0'))
+        return std::nullopt;
+    const QString chemin = QFile::decodeName(octets);
+    if (!QDir::isAbsolutePath(chemin))
+        return std::nullopt;
+    DemandeSerie demande{chemin, {}};
+    if (champs.size() == 2) {
+        if (!JetonValide(champs.back()))
+            return std::nullopt;
+        demande.jeton = champs.back();
+    }
+    return demande;
+}
+
+QByteArray TOnlyOne::DemandeDeSerie(const QString& chemin, const QByteArray& jeton)
+{
+    const QByteArray octets = QFile::encodeName(chemin);
+    if (octets.isEmpty() || octets.size() > kCheminMax || octets.contains('\0') || !QDir::isAbsolutePath(chemin))
+        return {};
+    QByteArray demande = QByteArray(kDemandeSerie) + ' ' + octets.toPercentEncoding();
     if (!jeton.isEmpty())
         demande += ' ' + jeton;
-    demande += '\n';
+    return demande + '\n';
+}
+
+void TOnlyOne::setSerieAPasser(const QString& chemin)
+{
+    SerieAPasser = chemin;
+}
+
+void TOnlyOne::PrevenirLaPremiere(const QString& verrou, const QStringList& adresses) const
+{
+    const QByteArray jeton = JetonDuLanceur();
+    QByteArray demande = SerieAPasser.isEmpty() ? QByteArray() : DemandeDeSerie(SerieAPasser, jeton);
+    if (!SerieAPasser.isEmpty() && demande.isEmpty())
+        qWarning("Jeu du pendu : chemin trop long pour être passé au jeu en cours : %s", qUtf8Printable(SerieAPasser));
+    if (demande.isEmpty()) {
+        demande = kDemandePremierPlan;
+        if (!jeton.isEmpty())
+            demande += ' ' + jeton;
+        demande += '\n';
+    }
     QLocalSocket socket;
     for (int essai = 0; essai < kEssaisDeConnexion; ++essai) {
         for (const QString& adresse : adresses) {

@@ -4,11 +4,11 @@
 // The marker is a lock that the kernel holds for the life of the process, so an instance that
 // crashed or was killed leaves nothing behind; taking it is one atomic step, so two instances
 // started at the same instant cannot both run. A local socket lets a later instance ask the
-// running one to come to the front.
+// running one to come to the front, and to play the word series it was started with.
 //
 // Other users of the machine must neither reach nor defeat it: the markers and the sockets live in
 // folders that only the player can enter, the sockets hang up on any other user, and a request is
-// one short line read within a second (Guichet).
+// one line of bounded length read within a second (Guichet).
 
 #include <QByteArray>
 #include <QObject>
@@ -51,9 +51,25 @@ public:
     // (empty), or the call with the launcher's activation token. The line ends with '\n'.
     static std::optional<QByteArray> JetonDeLaDemande(const QByteArray& ligne);
 
+    // A later instance started with a word series: the call to the front, with the series file's
+    // absolute path (its bytes percent-encoded, at most kCheminMax of them) and the token if any.
+    struct DemandeSerie {
+        QString chemin;
+        QByteArray jeton;
+    };
+    static constexpr qsizetype kCheminMax = 4096;
+    static std::optional<DemandeSerie> SerieDeLaDemande(const QByteArray& ligne);
+    // The line a later instance sends for this series and token; empty when the path cannot be sent.
+    static QByteArray DemandeDeSerie(const QString& chemin, const QByteArray& jeton);
+
+    // The series this instance hands the running one, should there be one; set before the guard runs.
+    static void setSerieAPasser(const QString& chemin);
+
 signals:
     // A later instance asked this one to come to the front (emitted after doing so).
     void broughtToFront();
+    // ... and to play this series file, a path that nothing has checked yet (emitted after that).
+    void seriesRequested(const QString& chemin);
 
 public slots:
     // Restores the owner's window if it is minimised and raises it; then puts the modal dialog, if

@@ -1,7 +1,9 @@
 // Entry: the application's title and identity, the background window (whose guard turns a second
-// instance away), then the game dialog, hidden until the background is first shown.
+// instance away), then the game dialog, hidden until the background is first shown; a series named on
+// the command line is played there instead of waiting in the picker.
 
 #include "Affichage.h"
+#include "LigneDeCommande.h"
 #include "ModaleGnome.h"
 #include "OnlyOne.h"
 #include "Traductions.h"
@@ -10,6 +12,7 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
@@ -47,10 +50,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(PENDU_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.brindavel.JeuDuPendu"));
     InstallerTraductionsFrancaises(app);
+    const std::optional<QString> serie = SerieDeLaLigneDeCommande(QCoreApplication::arguments(), QDir::currentPath());
 
+    if (serie)
+        TOnlyOne::setSerieAPasser(*serie);  // for the running game, should there be one
     TFondForm FondForm;
     if (FondForm.OnlyOne1->AutreInstance())
-        return 0;  // the running instance has been called to the front
+        return 0;  // the running instance has been called to the front, and given the series
     // The guard has its key. Qt would add the display name to every window's title on the desktop
     // ("Confirmation — Jeu du pendu"); the windows carry the game's title themselves.
     QApplication::setApplicationDisplayName(QString());
@@ -59,6 +65,10 @@ int main(int argc, char* argv[])
     TPendForm PendForm(&FondForm);
     new ModaleGnome(PendForm);
     FondForm.setPendForm(&PendForm);
+    if (serie)
+        PendForm.OuvrirSerie(*serie);  // played once the dialog shows, instead of the picker
+    // Another start's series: a path only, opened like any other series.
+    QObject::connect(FondForm.OnlyOne1, &TOnlyOne::seriesRequested, &PendForm, &TPendForm::OuvrirSerie);
     FondForm.MontrerAgrandie();
     return app.exec();
 }

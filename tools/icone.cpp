@@ -1,7 +1,8 @@
 // Draws the game's 32 x 32 icon (a small gallows with its figure) pixel by pixel, and writes it as
 // resources/pictures/icon32.png, the Windows icon resources/pictures/jeu-du-pendu.ico (16 colours,
 // AND mask), the hicolor PNGs of the desktop entry and a scalable SVG of the same pixel squares.
-// Then reads every file back and checks it.
+// Draws the word series' document icon (a page with a folded corner and the gallows on it) the same
+// way, into the hicolor theme's mimetypes folders. Then reads every file back and checks it.
 //
 // Every hicolor size shows whole, equal pixel squares: the 32-pixel table at the largest whole scale
 // that fits (64, 128, 256 exactly; 48 is the 32 table with an 8-pixel margin), or below 32 the table
@@ -19,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <iterator>
 #include <cstdio>
 
 namespace {
@@ -35,6 +37,7 @@ constexpr QRgb kNoir = kPalette[0];
 constexpr QRgb kMarron = kPalette[1];
 constexpr QRgb kBleu = kPalette[12];
 constexpr QRgb kMagenta = kPalette[13];
+constexpr QRgb kGris = kPalette[7];
 constexpr QRgb kBlanc = kPalette[15];
 
 // One block of pixels: rows and columns inclusive.
@@ -64,11 +67,54 @@ constexpr Bloc kBlocs[] = {
     {kBleu, 23, 28, 22, 24},
 };
 
-QImage Icone()
+// The word series' page, painted in this order: each block may cover those before it. Its lines lie
+// on odd rows and columns, which the 16-pixel size keeps.
+constexpr Bloc kBlocsSerie[] = {
+    {kBlanc, 2, 7, 6, 18},      // the sheet beside the fold
+    {kBlanc, 8, 28, 6, 24},
+    {kGris, 3, 3, 20, 20},      // the fold
+    {kGris, 4, 4, 20, 21},
+    {kGris, 5, 5, 20, 22},
+    {kGris, 6, 6, 20, 23},
+    {kNoir, 1, 29, 5, 5},       // outline
+    {kNoir, 1, 1, 6, 19},
+    {kNoir, 29, 29, 6, 25},
+    {kNoir, 7, 28, 25, 25},
+    {kNoir, 2, 2, 20, 20},      // the folded corner's edge
+    {kNoir, 3, 3, 21, 21},
+    {kNoir, 4, 4, 22, 22},
+    {kNoir, 5, 5, 23, 23},
+    {kNoir, 6, 6, 24, 24},
+    {kNoir, 2, 7, 19, 19},
+    {kNoir, 7, 7, 20, 24},
+    {kMarron, 10, 11, 9, 21},   // beam
+    {kMarron, 12, 24, 9, 10},   // upright
+    {kMarron, 25, 26, 7, 15},   // base
+    {kNoir, 12, 12, 19, 19},    // rope
+    {kMagenta, 13, 15, 17, 21}, // head
+    {kBleu, 16, 23, 19, 19},    // body
+    {kBleu, 17, 17, 16, 22},    // arms
+    {kBleu, 24, 25, 17, 17},    // legs
+    {kBleu, 24, 25, 21, 21},
+};
+
+// One drawing: its blocks, and whether a block may paint over an earlier one.
+struct Dessin {
+    const Bloc* debut;
+    const Bloc* fin;
+    bool recouvrement;
+    const Bloc* begin() const { return debut; }
+    const Bloc* end() const { return fin; }
+};
+
+constexpr Dessin kDessinJeu{std::begin(kBlocs), std::end(kBlocs), false};
+constexpr Dessin kDessinSerie{std::begin(kBlocsSerie), std::end(kBlocsSerie), true};
+
+QImage Icone(const Dessin& dessin)
 {
     QImage image(kCote, kCote, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    for (const Bloc& b : kBlocs)
+    for (const Bloc& b : dessin)
         for (int y = b.ligne1; y <= b.ligne2; ++y)
             for (int x = b.colonne1; x <= b.colonne2; ++x)
                 image.setPixel(x, y, b.couleur);
@@ -117,12 +163,12 @@ QImage Rendue(const QImage& image, const Rendu& r)
 }
 
 // One square per block, in table units: it stays crisp at any size.
-QByteArray Svg()
+QByteArray Svg(const Dessin& dessin)
 {
     QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\""
                      " shape-rendering=\"crispEdges\">\n";
-    for (const Bloc& b : kBlocs)
+    for (const Bloc& b : dessin)
         svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"#%5\"/>\n")
                    .arg(b.colonne1)
                    .arg(b.ligne1)
@@ -231,16 +277,16 @@ QByteArray Ico(const QImage& image)
 }
 
 // Every listed pixel has its colour and every other pixel is transparent.
-void Verifie(const QImage& lue, const Rendu& r, const QString& nom)
+void Verifie(const QImage& lue, const Rendu& r, const QString& nom, const Dessin& dessin = kDessinJeu)
 {
     if (lue.size() != QSize(r.cote, r.cote))
         outils::Echec(QStringLiteral("%1: wrong size").arg(nom));
     QImage attendue(kCote, kCote, QImage::Format_ARGB32);
     attendue.fill(Qt::transparent);
-    for (const Bloc& b : kBlocs)
+    for (const Bloc& b : dessin)
         for (int y = b.ligne1; y <= b.ligne2; ++y)
             for (int x = b.colonne1; x <= b.colonne2; ++x) {
-                if (qAlpha(attendue.pixel(x, y)) != 0)
+                if (!dessin.recouvrement && qAlpha(attendue.pixel(x, y)) != 0)
                     outils::Echec(QStringLiteral("blocks overlap at %1,%2").arg(x).arg(y));
                 attendue.setPixel(x, y, b.couleur);
             }
@@ -269,7 +315,7 @@ int main(int argc, char** argv)
     const QString images = racine.filePath(QStringLiteral("resources/pictures"));
     QDir().mkpath(images);
 
-    const QImage icone = Icone();
+    const QImage icone = Icone(kDessinJeu);
     const Rendu tel{kCote, 1, 0, 1};
     const QString png = images + QStringLiteral("/icon32.png");
     if (!icone.save(png, "PNG"))
@@ -293,8 +339,25 @@ int main(int argc, char** argv)
     const QString vectoriel = hicolor + QStringLiteral("/scalable/apps");
     QDir().mkpath(vectoriel);
     const QString svg = vectoriel + QStringLiteral("/fr.brindavel.JeuDuPendu.svg");
-    outils::Ecris(svg, Svg());
+    outils::Ecris(svg, Svg(kDessinJeu));
     Verifie(DepuisSvg(svg), tel, svg);
+
+    // The document icon takes the name of its type (application/x-jeu-du-pendu-serie).
+    const QImage page = Icone(kDessinSerie);
+    for (const int cote : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString dossier = hicolor + QStringLiteral("/%1x%1/mimetypes").arg(cote);
+        QDir().mkpath(dossier);
+        const QString chemin = dossier + QStringLiteral("/application-x-jeu-du-pendu-serie.png");
+        const Rendu r = RenduPour(cote);
+        if (!Rendue(page, r).save(chemin, "PNG"))
+            outils::Echec(QStringLiteral("cannot write %1").arg(chemin));
+        Verifie(QImage(chemin), r, chemin, kDessinSerie);
+    }
+    const QString vectorielSerie = hicolor + QStringLiteral("/scalable/mimetypes");
+    QDir().mkpath(vectorielSerie);
+    const QString svgSerie = vectorielSerie + QStringLiteral("/application-x-jeu-du-pendu-serie.svg");
+    outils::Ecris(svgSerie, Svg(kDessinSerie));
+    Verifie(DepuisSvg(svgSerie), tel, svgSerie, kDessinSerie);
     std::printf("icon written and checked\n");
     return 0;
 }

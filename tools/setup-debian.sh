@@ -67,6 +67,8 @@ test_packages=(
   debootstrap
   iproute2
   procps
+  shared-mime-info
+  libglib2.0-bin
   pulseaudio
   pulseaudio-utils
   at-spi2-core

@@ -81,6 +81,8 @@ private slots:
     void dossierDuJoueurHostile();
     void dossierDuJoueurAbsentOuLeMeme_data();
     void dossierDuJoueurAbsentOuLeMeme();
+    void listeSuitLesDossiers_data();
+    void listeSuitLesDossiers();
 
 private:
     DossierSeries m_series;
@@ -485,6 +487,55 @@ void TestFileListBox::dossierDuJoueurAbsentOuLeMeme()
     QCOMPARE(Noms(liste), (QStringList{QStringLiteral("Animaux.pdu"), QStringLiteral("Fruits.pdu")}));
     liste.setCurrentRow(0);
     QCOMPARE(QFileInfo(liste.FilePath()).canonicalFilePath(), QFileInfo(Chemin(programme, "Animaux.pdu")).canonicalFilePath());
+}
+
+// A series added, renamed or removed in either folder while the list is shown shows or goes without
+// the list being read again by hand; the entry with the focus frame, and the chosen one, stay so.
+void TestFileListBox::listeSuitLesDossiers_data()
+{
+    QTest::addColumn<bool>("dansLeDossierDuJoueur");
+    QTest::addColumn<bool>("choisie");
+    QTest::newRow("dossier du joueur") << true << false;
+    QTest::newRow("dossier du joueur, une entrée choisie") << true << true;
+    QTest::newRow("dossier du programme") << false << false;
+}
+
+void TestFileListBox::listeSuitLesDossiers()
+{
+    QFETCH(bool, dansLeDossierDuJoueur);
+    QFETCH(bool, choisie);
+    QTemporaryDir programme;
+    QTemporaryDir joueur;
+    Ecrire(Chemin(programme, "Animaux.pdu"));
+    Ecrire(Chemin(joueur, "Oiseaux.pdu"));
+    TFileListBox liste;
+    liste.setUserDirectory(joueur.path());
+    liste.setMask(programme.filePath(QStringLiteral("*.pdu")));
+    liste.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&liste));
+    if (choisie)
+        liste.setCurrentRow(1);
+    else
+        liste.setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    QSignalSpy choix(&liste, &TFileListBox::clicked);
+    const QTemporaryDir& dossier = dansLeDossierDuJoueur ? joueur : programme;
+
+    Ecrire(Chemin(dossier, "Baleines.pdu"));
+    Ecrire(Chemin(dossier, "notes.txt"));
+    QTRY_COMPARE(Noms(liste), (QStringList{"Animaux.pdu", "Baleines.pdu", "Oiseaux.pdu"}));
+    QCOMPARE(liste.currentItem()->text(), QStringLiteral("Oiseaux.pdu"));
+    QCOMPARE(liste.FileName(), choisie ? QStringLiteral("Oiseaux.pdu") : QString());
+
+    QVERIFY(QFile::rename(Chemin(dossier, "Baleines.pdu"), Chemin(dossier, "Zèbres.pdu")));
+    QTRY_COMPARE(Noms(liste), (QStringList{"Animaux.pdu", "Oiseaux.pdu", QString::fromUtf8("Zèbres.pdu")}));
+    QCOMPARE(liste.currentItem()->text(), QStringLiteral("Oiseaux.pdu"));
+
+    QVERIFY(QFile::remove(Chemin(dossier, "Zèbres.pdu")));
+    QTRY_COMPARE(Noms(liste), (QStringList{"Animaux.pdu", "Oiseaux.pdu"}));
+    QCOMPARE(liste.FileName(), choisie ? QStringLiteral("Oiseaux.pdu") : QString());
+    QCOMPARE(liste.FilePath(), choisie ? Chemin(joueur, "Oiseaux.pdu") : QString());
+    // The player chose nothing meanwhile.
+    QCOMPARE(choix.count(), 0);
 }
 
 QTEST_MAIN(TestFileListBox)

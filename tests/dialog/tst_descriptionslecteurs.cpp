@@ -91,7 +91,8 @@ void TestDescriptionsLecteurs::cleanup()
 }
 
 // A move: "serie:Chat.pdu" (chosen in the picker), "lettre:h" (typed, then Enter), "niveau:2" (the
-// bar set as a click would), "gagner" (the remaining letters of the word in play).
+// bar set as a click would), "gagner" (the remaining letters of the word in play), "ouvrir:Deux.pdu"
+// (the file handed over, as a second start or a drop does).
 void TestDescriptionsLecteurs::jouer(const QString& coup)
 {
     const QString quoi = coup.section(QLatin1Char(':'), 0, 0);
@@ -111,6 +112,9 @@ void TestDescriptionsLecteurs::jouer(const QString& coup)
         proposer(valeur.at(0));
     } else if (quoi == QLatin1String("niveau")) {
         m_dlg->findChild<TSlideBar*>(QStringLiteral("SlideBar1"))->setPosition(valeur.toInt());
+    } else if (quoi == QLatin1String("ouvrir")) {
+        m_dlg->OuvrirSerie(m_dossier->filePath(valeur));
+        QTest::qWait(50);
     } else if (quoi == QLatin1String("gagner")) {
         const std::string mot(m_dlg->PartieEnCours().MotATrouver);
         for (const char c : mot)
@@ -153,6 +157,12 @@ void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois_data()
         << QStringList{"Série Deux : 5 caractères à trouver", "C, lettre cachée, lettre cachée, lettre cachée, lettre cachée",
                        "C, H, lettre cachée, lettre cachée, lettre cachée", "C, H, I, lettre cachée, lettre cachée",
                        "C, H, I, E, lettre cachée", "Niveau 2. Série Deux : 4 caractères à trouver"};
+    // A series handed over during a word is said at once, and said again when it starts.
+    QTest::newRow("série suivante pendant un mot")
+        << QStringList{"serie:Chat.pdu", "ouvrir:Deux.pdu", "gagner"}
+        << QStringList{nouveauChat, "Série suivante : Deux, dès la fin de ce mot", "C, lettre cachée, lettre cachée, lettre cachée",
+                       "C, H, lettre cachée, lettre cachée", "C, H, A, lettre cachée",
+                       "Série Deux : 5 caractères à trouver"};
 }
 
 void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois()
@@ -167,6 +177,7 @@ void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois()
         jouer(coup);
         QVERIFY(QApplication::focusWidget() != annonce);  // said where the player is
     }
+    QTest::qWait(50);  // what waits for the end of the move
     QVERIFY2(ecoute.dits == dits, qPrintable(ecoute.dits.join(QStringLiteral(" | "))));
     // Nothing on screen: no size, whatever is said.
     QVERIFY(annonce->size().isEmpty());

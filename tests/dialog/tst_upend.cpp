@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRawFont>
 #include <QSet>
@@ -26,7 +27,10 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "Brouillage.h"
+#include "ListeMots.h"
 #include "FaussePlateforme.h"
 #include "FileListBox.h"
 #include "GradientCaption.h"
@@ -106,6 +110,13 @@ private slots:
     void clicDroitNeChoisitAucuneSerie();
     void seriesDuJoueurListeesEtJoueesAvecCellesDuJeu();
     void dossierDuJoueurCreeALActivation();
+    void serieOuverteJoueeAussitotOuApresLeMot();
+    void serieOuverteIllisibleRefusee_data();
+    void serieOuverteIllisibleRefusee();
+    void fichierDeposeCopieListeEtJoue_data();
+    void fichierDeposeCopieListeEtJoue();
+    void fichierDeposeRefuseNeChangeRien_data();
+    void fichierDeposeRefuseNeChangeRien();
 
     void fermetureDemandeConfirmation_data();
     void fermetureDemandeConfirmation();
@@ -147,6 +158,9 @@ private:
         entree();
     }
     bool gagner();  // proposes the letters of the word in play
+    void deposer(const QString& chemin);  // drags a file onto the dialog and drops it there
+    QStringList listees() const;          // the picker's entries
+    QString empreinteJoueur() const;      // names, sizes and contents of the player's folder
     // The positions of the word field the player sees whole, [first, end), as it is painted now.
     QPair<int, int> positionsVues() const;
     QSet<int> formesVisibles() const;
@@ -237,6 +251,43 @@ bool TestUpend::gagner()
     }
     return !partie().EnCours() && m_plateforme->boites.size() > 0
         && m_plateforme->boites.back().texte == QStringLiteral("BRAVO !");
+}
+
+void TestUpend::deposer(const QString& chemin)
+{
+    QMimeData donnees;
+    donnees.setUrls({QUrl::fromLocalFile(chemin)});
+    const QPoint ou = m_dlg->rect().center();
+    QDragEnterEvent entree(ou, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &donnees, Qt::LeftButton, {});
+    QApplication::sendEvent(m_dlg.get(), &entree);
+    QVERIFY(entree.isAccepted());
+    QCOMPARE(entree.dropAction(), Qt::CopyAction);  // the dropped file stays where it was
+    QDropEvent depot(ou, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &donnees, Qt::LeftButton, {});
+    QApplication::sendEvent(m_dlg.get(), &depot);
+    QVERIFY(depot.isAccepted());
+    QCoreApplication::processEvents();  // the drop is handled once it is over
+}
+
+QStringList TestUpend::listees() const
+{
+    QStringList noms;
+    for (int i = 0; i < fichiers()->count(); ++i)
+        noms << fichiers()->item(i)->text();
+    return noms;
+}
+
+QString TestUpend::empreinteJoueur() const
+{
+    QString empreinte;
+    const QDir dossier(m_joueur->path());
+    for (const QFileInfo& f : dossier.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        QFile contenu(f.filePath());
+        empreinte += f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ');
+        if (f.isFile() && contenu.open(QIODevice::ReadOnly))
+            empreinte += QString::fromLatin1(contenu.readAll().toHex());
+        empreinte += QLatin1Char('\n');
+    }
+    return empreinte;
 }
 
 QPair<int, int> TestUpend::positionsVues() const
@@ -1203,6 +1254,203 @@ void TestUpend::seriesDuJoueurListeesEtJoueesAvecCellesDuJeu()
     QCOMPARE(m_plateforme->boites.back().type, Type::Erreur);
     QCOMPARE(m_plateforme->boites.back().texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
                                                    .arg(QDir::toNativeSeparators(m_joueur->filePath(QStringLiteral("Oiseaux.pdu")))));
+}
+
+// --- Series handed over: a file named when the game starts or sent by a second start, a file dropped
+
+void TestUpend::serieOuverteJoueeAussitotOuApresLeMot()
+{
+    const QString rangee = m_joueur->filePath(QStringLiteral("Rangée.pdu"));
+    QFile f(rangee);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("loup\r\n");
+    f.close();
+    const QString ailleurs = m_dossier->filePath(QStringLiteral("Deux.pdu"));
+
+    // Named before the dialog shows: played instead of waiting in the picker.
+    m_dlg = std::make_unique<TPendForm>(*m_plateforme);
+    m_dlg->setDossierProgramme(m_dossier->path());
+    m_dlg->setDossierJoueur(m_joueur->path());
+    m_dlg->setGraine(2024);
+    m_dlg->OuvrirSerie(rangee);
+    QCoreApplication::processEvents();
+    QVERIFY(!partie().EnCours());  // nothing is played before the dialog is set up
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    QTRY_VERIFY(partie().EnCours());
+    QCOMPARE(partie().MotATrouver, pendu::Texte("LOUP"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Rangée"));
+    QVERIFY(!choix()->isVisible());
+    QVERIFY(lettre()->isEnabled());
+    QVERIFY(m_plateforme->boites.isEmpty());
+
+    // While a word is in play, the next series waits for its end and says so; the word goes on.
+    proposer(QStringLiteral("o"));
+    m_dlg->OuvrirSerie(ailleurs);
+    QTRY_COMPARE(label("Label3")->text(), QStringLiteral("Ensuite : Deux"));
+    QCOMPARE(label("Label3")->accessibleName(), QStringLiteral("Série suivante : Deux"));
+    QVERIFY(partie().EnCours());
+    QCOMPARE(partie().MotATrouver, pendu::Texte("LOUP"));
+    QCOMPARE(partie().MotAffiche, pendu::Texte("\x95O\x95\x95"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Rangée"));
+    QVERIFY(m_plateforme->boites.isEmpty());
+
+    // A letter already tried shows its notice for a while, then the next series again.
+    proposer(QStringLiteral("o"));
+    QCOMPARE(label("Label3")->text(), VersQString(pendu::kTexteDejaEssayee));
+    QTRY_COMPARE_WITH_TIMEOUT(label("Label3")->text(), QStringLiteral("Ensuite : Deux"), 5000);
+
+    // The file changes meanwhile: what was read when it came is played.
+    QFile change(ailleurs);
+    QVERIFY(change.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    change.write("zebre\r\n");
+    change.close();
+
+    QVERIFY(gagner());
+    QTRY_COMPARE(label("Label2")->text(), QStringLiteral("Deux"));
+    QVERIFY(partie().EnCours());
+    QVERIFY(partie().MotATrouver == pendu::Texte("CHAT") || partie().MotATrouver == pendu::Texte("CHIEN"));
+    QCOMPARE(m_dlg->ListBox1().Count(), 1);
+    QVERIFY(label("Label3")->text().isEmpty());
+    QVERIFY(!choix()->isVisible());
+
+    // Between two words it is played at once, as a choice in the picker would.
+    QVERIFY(gagner());
+    m_dlg->OuvrirSerie(rangee);
+    QTRY_COMPARE(label("Label2")->text(), QStringLiteral("Rangée"));
+    QCOMPARE(partie().MotATrouver, pendu::Texte("LOUP"));
+}
+
+void TestUpend::serieOuverteIllisibleRefusee_data()
+{
+    QTest::addColumn<QString>("quoi");
+    QTest::newRow("absent") << "absent";
+    QTest::newRow("dossier") << "dossier";
+    QTest::newRow("tube") << "tube";
+    QTest::newRow("trop gros") << "gros";
+}
+
+void TestUpend::serieOuverteIllisibleRefusee()
+{
+    QFETCH(QString, quoi);
+    const QString chemin = m_joueur->filePath(QStringLiteral("Piège.pdu"));
+    if (quoi == QLatin1String("dossier"))
+        QVERIFY(QDir().mkdir(chemin));
+    if (quoi == QLatin1String("tube"))
+        QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+    if (quoi == QLatin1String("gros")) {
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(static_cast<qint64>(pendu::kTailleMaxSerie) + 1));
+    }
+    QVERIFY(ouvrir());
+    m_dlg->OuvrirSerie(chemin);
+    QTRY_COMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Erreur);
+    const QString natif = QDir::toNativeSeparators(chemin);
+    QCOMPARE(m_plateforme->boites[0].texte,
+             quoi == QLatin1String("gros")
+                 ? VersQString(pendu::MessageTropGros(std::filesystem::path(QFile::encodeName(natif).toStdString())))
+                 : QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(natif));
+    QVERIFY(choix()->isVisible());
+    QVERIFY(!partie().EnCours());
+    QVERIFY(label("Label2")->text().isEmpty());
+    QVERIFY(label("Label3")->text().isEmpty());
+    // The picker still serves.
+    QVERIFY(choisirSerie(QStringLiteral("Chat.pdu")));
+    QVERIFY(partie().EnCours());
+}
+
+void TestUpend::fichierDeposeCopieListeEtJoue_data()
+{
+    QTest::addColumn<QString>("depose");
+    QTest::addColumn<QStringList>("dejaLa");
+    QTest::addColumn<QString>("copie");
+    QTest::newRow("une série") << "Animaux.pdu" << QStringList{} << "Animaux.pdu";
+    QTest::newRow("une série du même nom déjà là") << "Animaux.pdu" << QStringList{"Animaux.pdu"} << "Animaux (2).pdu";
+    QTest::newRow("deux déjà là") << "Animaux.pdu" << QStringList{"Animaux.pdu", "Animaux (2).pdu"} << "Animaux (3).pdu";
+    QTest::newRow("un texte") << "liste.txt" << QStringList{} << "liste.pdu";
+    QTest::newRow("un texte dont la série est là") << "liste.txt" << QStringList{"liste.pdu"} << "liste (2).pdu";
+}
+
+void TestUpend::fichierDeposeCopieListeEtJoue()
+{
+    QFETCH(QString, depose);
+    QFETCH(QStringList, dejaLa);
+    QFETCH(QString, copie);
+    for (const QString& nom : dejaLa) {
+        QFile f(m_joueur->filePath(nom));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ours\r\n");
+    }
+    QTemporaryDir ailleurs;
+    const QString source = ailleurs.filePath(depose);
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("girafe\r\n");
+    f.close();
+    QVERIFY(ouvrir());
+    QVERIFY(!listees().contains(copie));
+    deposer(source);
+    QTRY_VERIFY(partie().EnCours());
+    QVERIFY(m_plateforme->boites.isEmpty());
+    QFile copiee(m_joueur->filePath(copie));
+    QVERIFY(copiee.open(QIODevice::ReadOnly));
+    QCOMPARE(copiee.readAll(), QByteArray("girafe\r\n"));
+    for (const QString& nom : dejaLa) {
+        QFile f(m_joueur->filePath(nom));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("ours\r\n"));  // never overwritten
+    }
+    QVERIFY(QFileInfo::exists(source));  // copied, not moved
+    QVERIFY(listees().contains(copie));
+    QCOMPARE(partie().MotATrouver, pendu::Texte("GIRAFE"));
+    QCOMPARE(label("Label2")->text(), QFileInfo(copie).completeBaseName());
+    QVERIFY(!choix()->isVisible());
+}
+
+void TestUpend::fichierDeposeRefuseNeChangeRien_data()
+{
+    QTest::addColumn<QString>("quoi");
+    QTest::newRow("trop gros") << "gros";
+    QTest::newRow("tube") << "tube";
+    QTest::newRow("dossier") << "dossier";
+    QTest::newRow("absent") << "absent";
+}
+
+void TestUpend::fichierDeposeRefuseNeChangeRien()
+{
+    QFETCH(QString, quoi);
+    QFile deja(m_joueur->filePath(QStringLiteral("Animaux.pdu")));
+    QVERIFY(deja.open(QIODevice::WriteOnly));
+    deja.write("ours\r\n");
+    deja.close();
+    QTemporaryDir ailleurs;
+    const QString source = ailleurs.filePath(QStringLiteral("Animaux.pdu"));
+    if (quoi == QLatin1String("gros")) {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(static_cast<qint64>(pendu::kTailleMaxSerie) + 1));
+    } else if (quoi == QLatin1String("tube")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+    } else if (quoi == QLatin1String("dossier")) {
+        QVERIFY(QDir().mkdir(source));
+    }
+    QVERIFY(ouvrir());
+    const QString avant = empreinteJoueur();
+    const QStringList listeesAvant = listees();
+    deposer(source);
+    QTRY_COMPARE(m_plateforme->boites.size(), 1);
+    QCOMPARE(m_plateforme->boites[0].type, Type::Erreur);
+    const QString natif = QDir::toNativeSeparators(source);
+    QCOMPARE(m_plateforme->boites[0].texte,
+             quoi == QLatin1String("gros")
+                 ? VersQString(pendu::MessageTropGros(std::filesystem::path(QFile::encodeName(natif).toStdString())))
+                 : QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(natif));
+    QCOMPARE(empreinteJoueur(), avant);
+    QCOMPARE(listees(), listeesAvant);
+    QVERIFY(choix()->isVisible());
+    QVERIFY(!partie().EnCours());
 }
 
 void TestUpend::dossierDuJoueurCreeALActivation()

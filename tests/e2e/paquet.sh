@@ -4,7 +4,8 @@
 # its link in /usr/games under Xvfb showing its dialog, every file it then has mapped (libraries,
 # Qt plugins, fonts) coming from a package that apt installs without recommendations, Qt's Wayland
 # plugin too; a game of the series Vêtements played to its end; « Aide » handing the installed help
-# page to xdg-open; then removed leaving none of its files behind.
+# page to xdg-open; a .pdu opened with gio open played, with no game running and with one; then
+# removed leaving none of its files behind.
 # Needs root for apt: anywhere else, and where the package is already installed (a player's own
 # copy is never touched), it reports itself skipped (exit code 77).
 # Usage: paquet.sh PAQUET.deb OUTIL_ECRAN DOSSIER_SOURCES [CAPTURE.png]
@@ -140,6 +141,57 @@ repondre Confirmation
 attendre_fin "$jeu" 10 || echec "le programme installe ne s'arrete pas"
 [ "$FIN" = 0 ] || echec "code de sortie $FIN"
 
+# A word series as the desktop knows it once the package is installed: a file of its own type, which
+# gio open hands to the game through its desktop entry. Without a game running, the game starts on
+# that series; with one running, the second start gives it the file and ends, and the running game
+# plays it once the word in play ends, the word going on meanwhile.
+mkdir -p "$TRAVAIL/recus"
+printf 'HIBOU\r\n' >"$TRAVAIL/recus/Hibou.pdu"
+printf 'girafe\n' >"$TRAVAIL/recus/Girafe.pdu"
+# A desktop session's PATH, where Debian puts games (GLib lists no program it cannot find there).
+au_bureau() { PATH="$TRAVAIL/faux:/usr/games:$PATH" "$@"; }
+type=$(au_bureau gio info -a standard::content-type "$TRAVAIL/recus/Hibou.pdu" | awk '/standard::content-type:/ {print $2}')
+[ "$type" = application/x-jeu-du-pendu-serie ] || echec "un .pdu n'est pas une serie de mots pour le bureau: $type"
+applications=$(au_bureau gio mime application/x-jeu-du-pendu-serie)
+grep -q '^Default application.*: fr.brindavel.JeuDuPendu.desktop$' <<<"$applications" \
+    || echec "le jeu n'ouvre pas les series de mots: $applications"
+# The games of this test (others may run on the machine): those of its private runtime folder.
+jeux_du_test() {
+    local p
+    for p in $(pgrep -x jeu-du-pendu); do
+        { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$p"
+    done
+    return 0
+}
+ouvrir_au_bureau() {
+    (cd "$TRAVAIL" && au_bureau gio open "$1") >>"$TRAVAIL/sortie-gio.txt" 2>&1 \
+        || echec "gio open $1"
+}
+ouvrir_au_bureau "$TRAVAIL/recus/Hibou.pdu"
+attendre '[ -n "$(jeux_du_test)" ]' "gio open ne lance pas le jeu"
+jeu=$(jeux_du_test)
+LANCES+=("$jeu")
+attendre_dialogue "$jeu"
+sleep 0.5
+[ "$(fond_du_choix)" != "214 214 228" ] || echec "le jeu ouvert par gio open attend dans le selecteur"
+[ -n "$CAPTURE" ] && ecran_png "${CAPTURE%.png}-gio.png"
+xdotool windowfocus --sync "$DIALOGUE"
+proposer_lettre h
+
+ouvrir_au_bureau "$TRAVAIL/recus/Girafe.pdu"
+attendre '[ "$(jeux_du_test)" = "$jeu" ]' "le second lancement tourne encore: $(jeux_du_test | tr '\n' ' ')"
+sleep 1
+[ -n "$CAPTURE" ] && ecran_png "${CAPTURE%.png}-gio-en-jeu.png"
+xdotool windowfocus --sync "$DIALOGUE"
+trouver_mot ibou  # the word in play, whole: nothing was lost
+xdotool windowfocus --sync "$DIALOGUE"
+trouver_mot girafe  # then the series handed over
+# Started by gio, not by this shell: its end is watched, its exit code cannot be had.
+xdotool windowfocus --sync "$DIALOGUE"
+xdotool key alt+f
+repondre Confirmation
+attendre '! vivant "$jeu"' "le jeu ouvert par gio open tourne encore apres \"&Oui\""
+
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q jeu-du-pendu >"$TRAVAIL/apt.txt" 2>&1 || echec "apt remove"
 restes=()
 while IFS= read -r f; do
@@ -148,4 +200,4 @@ done <<<"$fichiers"
 [ -e /usr/lib/jeu-du-pendu ] && restes+=(/usr/lib/jeu-du-pendu)
 [ ${#restes[@]} -eq 0 ] || echec "reste apres apt remove: ${restes[*]}"
 dpkg-query -W -f='${Status}' jeu-du-pendu 2>/dev/null | grep -q "config-files" && echec "fichiers de configuration restants"
-echo "paquet installe sans recommandations, lance, une partie de Vetements jouee, aide passee a xdg-open, arrete, retire sans reste"
+echo "paquet installe sans recommandations, lance, une partie de Vetements jouee, aide passee a xdg-open, series ouvertes par gio open jouees, arrete, retire sans reste"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A series file swapped for a FIFO and back, as fast as a shell can, while the player chooses it 100
 # times: after each choice the game answers (the word drawn, or the box "Impossible d'ouvrir le
-# fichier ..."), it never freezes waiting for a writer on the FIFO.
+# fichier ..."), it never freezes waiting for a writer on the FIFO. (The picker, which follows its
+# folder, may leave the file out while a FIFO stands in its place: then it is chosen again.)
 # Usage: serie_piegee.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 source "$(dirname "$0")/commun.sh"
 
@@ -61,8 +62,18 @@ for choix in $(seq 100); do
     touch "$ECHANGER"
     sleep 0.02
     xdotool mousemove "$ligne_x" "$(ligne_y 1)" click 1
-    debut=$SECONDS reponse=
+    debut=$SECONDS reponse= relance=$SECONDS
     until [ -n "$reponse" ]; do
+        # The picker follows its folder: read again while the FIFO stood there, it lists no Piege.pdu
+        # (nothing to choose on that row). Once the swaps stop, the regular file is listed again.
+        if [ $((SECONDS - relance)) -ge 2 ]; then
+            rm -f "$ECHANGER"
+            sleep 0.5
+            touch "$ECHANGER"
+            sleep 0.02
+            xdotool mousemove "$ligne_x" "$(ligne_y 1)" click 1
+            relance=$SECONDS
+        fi
         if w=$(boite); then
             xdotool windowfocus --sync "$w" key Return
             reponse=refus

@@ -3,7 +3,8 @@
 # are listed with the program's ones in one sorted list and played to "BRAVO !"; a file of the same
 # name as a program's series replaces it; folders and a link to a pipe named *.pdu stay out of the
 # list; a series whose name is not UTF-8 is listed and played. Afterwards the program's folder and
-# every series file are exactly as they were.
+# every series file are exactly as they were. A series put into the folder or taken from it while the
+# picker shows is listed or goes at once.
 # Usage: series_joueur.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 source "$(dirname "$0")/commun.sh"
 
@@ -60,3 +61,26 @@ echo "serie du joueur de meme nom jouee a la place de celle du jeu; dossiers int
 printf 'ZEBU\r\n' >"$JOUEUR/z$(printf '\351')bre.pdu"
 partie 2 zebu
 echo "serie au nom en Latin-1 listee et jouee"
+rm "$JOUEUR/z$(printf '\351')bre.pdu"
+
+# A series put into the player's folder while the picker shows is listed there at once and played,
+# and one taken away goes, with no restart.
+lancer
+jeu=$LANCE
+attendre_dialogue "$jeu"
+sleep 0.5
+printf 'zebu\n' >"$JOUEUR/Bestiaire.pdu"  # first in the list
+rm "$JOUEUR/Mes mots.pdu"                 # last of the three until now
+sleep 0.5
+choisir_serie 0
+trouver_mot zebu
+xdotool key alt+s
+sleep 0.3
+choisir_serie 1
+trouver_mot ours  # the player's Essai.pdu, now second
+xdotool key alt+s
+sleep 0.3
+choisir_serie 2   # no third series any more: the picker stays
+[ -z "$(xdotool search --onlyvisible --name '^Information$' 2>/dev/null)" ] || echec "une serie retiree encore jouee"
+quitter_jeu "$jeu"
+echo "serie ajoutee au dossier du joueur listee et jouee, serie retiree partie, sans redemarrer"

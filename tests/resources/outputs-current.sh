@@ -38,11 +38,13 @@ attendus=(
 )
 for taille in 16 22 24 32 48 64 128 256; do
     attendus+=("resources/desktop/icons/hicolor/${taille}x$taille/apps/fr.brindavel.JeuDuPendu.png")
+    attendus+=("resources/desktop/icons/hicolor/${taille}x$taille/mimetypes/application-x-jeu-du-pendu-serie.png")
 done
 for png in "$racine"/resources/thumbs/*.png; do
     attendus+=("resources/thumbs/$(basename "$png")")
 done
 attendus+=(resources/desktop/icons/hicolor/scalable/apps/fr.brindavel.JeuDuPendu.svg)
+attendus+=(resources/desktop/icons/hicolor/scalable/mimetypes/application-x-jeu-du-pendu-serie.svg)
 for pdu in "$racine"/resources/series/*.pdu; do
     attendus+=("resources/series/$(basename "$pdu")")
 done

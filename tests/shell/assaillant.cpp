@@ -8,7 +8,8 @@
 //   --attendre MS  sleep first
 // ADRESSE is a socket path, or @NAME for a name in Linux's abstract namespace.
 //   sonder                   only checks that the user change works
-//   appeler ADRESSE          connects, sends the call to the front, reports whether the game hung up
+//   appeler ADRESSE [LIGNE]  connects, sends the call to the front (or LIGNE and a line end), reports
+//                            whether the game hung up
 //   inonder ADRESSE MO       sends MO megabytes without a line end, reports how much got through
 //   inactives ADRESSE N MS   opens N connections, holds them MS milliseconds, says how many the game closed
 //   tenir ADRESSE N MS       keeps N connections open without a word for MS milliseconds, opening
@@ -108,7 +109,7 @@ bool AttendreFermeture(int fd, int ms)
     return false;
 }
 
-int Appeler(const char* adresse)
+int Appeler(const char* adresse, const char* ligne)
 {
     int erreur = 0;
     const int fd = Connecter(adresse, true, &erreur);
@@ -116,8 +117,8 @@ int Appeler(const char* adresse)
         std::printf("refuse %s\n", std::strerror(erreur));
         return 0;
     }
-    static const char demande[] = "AuPremierPlan\n";
-    const bool envoye = ::send(fd, demande, sizeof demande - 1, MSG_NOSIGNAL) == sizeof demande - 1;
+    const std::string demande = ligne != nullptr ? std::string(ligne) + '\n' : std::string("AuPremierPlan\n");
+    const bool envoye = ::send(fd, demande.data(), demande.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(demande.size());
     const auto debut = Horloge::now();
     const bool ferme = AttendreFermeture(fd, 3000);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Horloge::now() - debut).count();
@@ -338,7 +339,7 @@ int main(int argc, char* argv[])
     std::this_thread::sleep_for(std::chrono::milliseconds(attente));
     const auto entier = [&](long defaut) { return i < argc ? std::strtol(argv[i++], nullptr, 10) : defaut; };
     if (commande == "appeler")
-        return Appeler(adresse);
+        return Appeler(adresse, i < argc ? argv[i] : nullptr);
     if (commande == "inonder")
         return Inonder(adresse, entier(1000));
     if (commande == "inactives") {

@@ -66,6 +66,10 @@ private slots:
     void uneSecondeInstanceTransmetLeJetonDuLanceur_data();
     void uneSecondeInstanceTransmetLeJetonDuLanceur();
     void uneDemandeAvecJetonAppelleLeJeuSansLaisserLeJeton();
+    void uneDemandeDeSerieNEstLueQueBienFormee_data();
+    void uneDemandeDeSerieNEstLueQueBienFormee();
+    void uneSecondeInstanceTransmetSaSerie_data();
+    void uneSecondeInstanceTransmetSaSerie();
     void unMarqueurImpossibleEstSignaleUneFois();
     void unJeuAvecOuSansDossierDExecution_data();
     void unJeuAvecOuSansDossierDExecution();
@@ -106,10 +110,11 @@ struct Aide {
         processus->waitForFinished(5000);
     }
 
-    void lancer(const QString& titre, const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment())
+    void lancer(const QString& titre, const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment(),
+                const QString& serie = QString())
     {
         processus->setProcessEnvironment(environnement);
-        processus->start(QStringLiteral(GARDE_AIDE), {titre});
+        processus->start(QStringLiteral(GARDE_AIDE), serie.isEmpty() ? QStringList{titre} : QStringList{titre, serie});
         QVERIFY(processus->waitForStarted());
         QVERIFY(processus->waitForReadyRead(10000));
         QCOMPARE(processus->readLine().trimmed(), QByteArray("pret"));
@@ -562,21 +567,30 @@ void TestOnlyOne::lesNomsDUnMemeAffichageNeFontQuUneGarde()
 void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan_data()
 {
     QTest::addColumn<bool>("traverser");
-    QTest::newRow("arrete au dossier du joueur") << false;
+    QTest::addColumn<QString>("ligne");  // empty: the call to the front
+    const QString serie = QStringLiteral("OuvrirSerie %2Fetc%2Fshadow");
+    QTest::newRow("arrete au dossier du joueur") << false << QString();
     // As if the folder let him in: the game itself must hang up on him.
-    QTest::newRow("admis dans le dossier, raccroche par le jeu") << true;
+    QTest::newRow("admis dans le dossier, raccroche par le jeu") << true << QString();
+    // Nor does he hand the game a file to read.
+    QTest::newRow("une serie, arrete au dossier") << false << serie;
+    QTest::newRow("une serie, raccroche par le jeu") << true << serie;
 }
 
 void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
 {
     QFETCH(bool, traverser);
+    QFETCH(QString, ligne);
     if (!m_sansSecondUtilisateur.isEmpty())
         QSKIP(qPrintable(m_sansSecondUtilisateur));
     TOnlyOne garde(nullptr);
     QVERIFY(!garde.AutreInstance());
     QSignalSpy appel(&garde, &TOnlyOne::broughtToFront);
+    QSignalSpy series(&garde, &TOnlyOne::seriesRequested);
 
     QStringList arguments = EnAutreUtilisateur({QStringLiteral("appeler"), TOnlyOne::CheminDuSocket()});
+    if (!ligne.isEmpty())
+        arguments << ligne;
     if (traverser)
         arguments.insert(2, QStringLiteral("--traverser"));
     const QStringList sortie = Assaillir(arguments);
@@ -588,6 +602,7 @@ void TestOnlyOne::unAutreUtilisateurNAmeneJamaisLeJeuAuPremierPlan()
         QVERIFY2(sortie.first().startsWith(QStringLiteral("refuse")), qPrintable(sortie.join(u' ')));
     QTest::qWait(200);
     QCOMPARE(appel.count(), 0);
+    QCOMPARE(series.count(), 0);
 }
 
 void TestOnlyOne::uneLigneSansFinNeFaitPasGrossirLeJeu()
@@ -1040,6 +1055,91 @@ void TestOnlyOne::unVerrouTenuParUnAutreProgrammeEstSignale()
     const QString erreurs = QString::fromUtf8(seconde.processus->readAllStandardError());
     QVERIFY2(erreurs.count(QStringLiteral("aucun jeu ne répond")) == 1, qPrintable(erreurs));
     QVERIFY2(erreurs.contains(QStringLiteral("« %1 »").arg(QFile::decodeName(verrou))), qPrintable(erreurs));
+}
+
+void TestOnlyOne::uneDemandeDeSerieNEstLueQueBienFormee_data()
+{
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<bool>("demande");
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QByteArray>("jeton");
+    const QByteArray long4096 = "%2F" + QByteArray(4095, 'a');
+    QTest::newRow("chemin") << QByteArray("OuvrirSerie %2Ftmp%2FAnimaux.pdu\n") << true << "/tmp/Animaux.pdu" << QByteArray();
+    QTest::newRow("chemin et jeton") << QByteArray("OuvrirSerie %2Ftmp%2Fa.pdu 1f0c-9a_x.y\n") << true << "/tmp/a.pdu"
+                                     << QByteArray("1f0c-9a_x.y");
+    QTest::newRow("blancs et accents") << QByteArray("OuvrirSerie %2Fh%2FFruits%20et%20l%C3%A9gumes.pdu\n") << true
+                                       << "/h/Fruits et légumes.pdu" << QByteArray();
+    // Any name the system allows, a line end included, travels encoded.
+    QTest::newRow("fin de ligne encodée") << QByteArray("OuvrirSerie %2Fa%0Ab.pdu\n") << true << "/a\nb.pdu" << QByteArray();
+    QTest::newRow("4096 octets") << "OuvrirSerie " + long4096 + "\n" << true << "/" + QString(4095, u'a') << QByteArray();
+    QTest::newRow("4097 octets") << "OuvrirSerie " + long4096 + "a\n" << false << QString() << QByteArray();
+    QTest::newRow("chemin relatif") << QByteArray("OuvrirSerie Animaux.pdu\n") << false << QString() << QByteArray();
+    QTest::newRow("octet nul encodé") << QByteArray("OuvrirSerie %2Fa%00b\n") << false << QString() << QByteArray();
+    QTest::newRow("blanc non encodé") << QByteArray("OuvrirSerie /a b c\n") << false << QString() << QByteArray();
+    QTest::newRow("barre non encodée") << QByteArray("OuvrirSerie /a.pdu\n") << false << QString() << QByteArray();
+    QTest::newRow("sans chemin") << QByteArray("OuvrirSerie \n") << false << QString() << QByteArray();
+    QTest::newRow("sans blanc") << QByteArray("OuvrirSerie\n") << false << QString() << QByteArray();
+    QTest::newRow("jeton invalide") << QByteArray("OuvrirSerie %2Fa.pdu a\x01" "b\n") << false << QString() << QByteArray();
+    QTest::newRow("jeton vide") << QByteArray("OuvrirSerie %2Fa.pdu \n") << false << QString() << QByteArray();
+    QTest::newRow("trois champs") << QByteArray("OuvrirSerie %2Fa.pdu j k\n") << false << QString() << QByteArray();
+    QTest::newRow("sans fin de ligne") << QByteArray("OuvrirSerie %2Fa.pdu") << false << QString() << QByteArray();
+    QTest::newRow("retour chariot") << QByteArray("OuvrirSerie %2Fa.pdu\r\n") << false << QString() << QByteArray();
+    QTest::newRow("mot colle") << QByteArray("OuvrirSerieX %2Fa.pdu\n") << false << QString() << QByteArray();
+}
+
+void TestOnlyOne::uneDemandeDeSerieNEstLueQueBienFormee()
+{
+    QFETCH(QByteArray, ligne);
+    QFETCH(bool, demande);
+    QFETCH(QString, chemin);
+    QFETCH(QByteArray, jeton);
+    const std::optional<TOnlyOne::DemandeSerie> lue = TOnlyOne::SerieDeLaDemande(ligne);
+    QCOMPARE(lue.has_value(), demande);
+    QVERIFY(!TOnlyOne::JetonDeLaDemande(ligne));  // never taken for the plain call
+    if (!lue)
+        return;
+    QCOMPARE(lue->chemin, chemin);
+    QCOMPARE(lue->jeton, jeton);
+    // What a second start writes for that series is read back as the same.
+    const std::optional<TOnlyOne::DemandeSerie> relue = TOnlyOne::SerieDeLaDemande(TOnlyOne::DemandeDeSerie(chemin, jeton));
+    QVERIFY(relue);
+    QCOMPARE(relue->chemin, chemin);
+    QCOMPARE(relue->jeton, jeton);
+}
+
+void TestOnlyOne::uneSecondeInstanceTransmetSaSerie_data()
+{
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<bool>("transmise");
+    QTest::newRow("chemin absolu") << "/tmp/mots/Fruits et légumes.pdu" << true;
+    // Too long to be sent: the second start still calls the game to the front.
+    QTest::newRow("chemin trop long") << "/" + QString(5000, u'a') << false;
+}
+
+void TestOnlyOne::uneSecondeInstanceTransmetSaSerie()
+{
+    QFETCH(QString, serie);
+    QFETCH(bool, transmise);
+    QWidget fenetre;
+    auto* garde = new TOnlyOne(&fenetre);
+    QVERIFY(!garde->AutreInstance());
+    fenetre.show();
+    QSignalSpy appel(garde, &TOnlyOne::broughtToFront);
+    QSignalSpy series(garde, &TOnlyOne::seriesRequested);
+    Aide seconde;
+    seconde.lancer(m_titre, QProcessEnvironment::systemEnvironment(), serie);
+    seconde.partir();
+    QCOMPARE(seconde.reponse(), QByteArray("autre"));
+    QVERIFY(appel.wait(5000));
+    if (transmise) {
+        QTRY_COMPARE(series.count(), 1);
+        QCOMPARE(series.front().front().toString(), serie);
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(series.count(), 0);
+    }
+    QCOMPARE(appel.count(), 1);
+    QVERIFY(seconde.termineSeul(5000));
 }
 
 QTEST_MAIN(TestOnlyOne)
