@@ -29,8 +29,10 @@ run_packages=(
   sound-theme-freedesktop
 )
 
-# Making and checking the Debian package.
+# Making and checking the Debian package, and what it depends on beyond the packages above, so that
+# the tests install it with no download.
 deb_packages=(
+  xdg-utils
   dpkg-dev
   file
   lintian
