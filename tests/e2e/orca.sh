@@ -64,10 +64,12 @@ demarrer_suivi_focus() {
 }
 focus_vus() { wc -l <"$FOCUS"; }
 
-# Waits until the control holding the focus matches $1 (an extended expression on "role|name").
+# Waits until the control holding the focus, under its current name, matches $1 (an extended
+# expression on "role|name").
 attendre_focus() {
     local motif=$1
-    attendre 'tail -n1 "$FOCUS" | grep -Eq -- "$motif"' 'le focus ne va pas a \"$motif\"; il est sur: $(tail -n1 "$FOCUS")' 20
+    attendre 'grep -Eq -- "$motif" "$FOCUS.actuel" 2>/dev/null' \
+        'le focus ne va pas a \"$motif\"; il est sur: $(cat "$FOCUS.actuel" 2>/dev/null)' 20
 }
 
 # The texts spoken so far, one a line, without their markup. Orca 43 sends a typed key's echo as text;
