@@ -75,6 +75,9 @@ std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessa
     // Texts may carry a file name: never let one be read as markup.
     boite->setTextFormat(Qt::PlainText);
     boite->setText(texte);
+    // Screen readers read an alert's description as its message; Orca 48 reads no label of fewer
+    // than three words in it, and would announce "BRAVO !" as a bare "Information".
+    boite->setAccessibleDescription(texte);
     if (type == TypeMessage::Confirmation) {
         boite->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         boite->button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));

@@ -1,9 +1,11 @@
 // A launcher, as a desktop's menu or dock is one: a window of its own, in a plain colour
-// (RGB 17, 238, 51, found nowhere in the game) that a test finds on the screen. Clicked, it asks the compositor for an activation
-// token with that click's serial and its own surface, as launchers do for the program they start,
-// prints it and stays up (holding the focus) until it is stopped. Compositors that grant tokens only
-// to the focused program (KWin) or only for a fresh input (mutter) grant this one.
-// Usage: lanceur [APP_ID]
+// (RGB 17, 238, 51, found nowhere in the game) that a test finds on the screen. Clicked (or, with
+// --clavier, given a key while it has the focus, as a keyboard launcher is), it asks the compositor
+// for an activation token with that input's serial and its own surface, as launchers do for the
+// program they start, prints it and stays up (holding the focus) until it is stopped. Compositors
+// that grant tokens only to the focused program (KWin), only for a fresh input (mutter) or only with
+// a seat's serial and a surface (sway 1.10) grant this one.
+// Usage: lanceur [--clavier] [APP_ID]
 
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -31,8 +33,8 @@ struct Etat {
     xdg_wm_base* coquille = nullptr;
     xdg_activation_v1* activation = nullptr;
     bool configure = false;
-    bool clic = false;
-    uint32_t serieClic = 0;
+    bool saisie = false;
+    uint32_t serieSaisie = 0;
     std::string jeton;
     bool recu = false;
 };
@@ -75,12 +77,28 @@ void Mouvement(void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {}
 void Bouton(void* donnees, wl_pointer*, uint32_t serie, uint32_t, uint32_t, uint32_t etatBouton)
 {
     auto* etat = static_cast<Etat*>(donnees);
-    if (etatBouton == WL_POINTER_BUTTON_STATE_PRESSED) {
-        etat->serieClic = serie;
-        etat->clic = true;
+    if (etatBouton == WL_POINTER_BUTTON_STATE_PRESSED && !etat->saisie) {
+        etat->serieSaisie = serie;
+        etat->saisie = true;
     }
 }
 void Axe(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
+
+void CarteTouches(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t)
+{
+    close(fd);
+}
+void EntreeClavier(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void SortieClavier(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void Touche(void* donnees, wl_keyboard*, uint32_t serie, uint32_t, uint32_t, uint32_t etatTouche)
+{
+    auto* etat = static_cast<Etat*>(donnees);
+    if (etatTouche == WL_KEYBOARD_KEY_STATE_PRESSED && !etat->saisie) {
+        etat->serieSaisie = serie;
+        etat->saisie = true;
+    }
+}
+void Modificateurs(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 
 void Fait(void* donnees, xdg_activation_token_v1*, const char* jeton)
 {
@@ -102,6 +120,15 @@ const wl_pointer_listener kEcoutePointeur = [] {
     ecoute.motion = Mouvement;
     ecoute.button = Bouton;
     ecoute.axis = Axe;
+    return ecoute;
+}();
+const wl_keyboard_listener kEcouteClavier = [] {
+    wl_keyboard_listener ecoute{};
+    ecoute.keymap = CarteTouches;
+    ecoute.enter = EntreeClavier;
+    ecoute.leave = SortieClavier;
+    ecoute.key = Touche;
+    ecoute.modifiers = Modificateurs;
     return ecoute;
 }();
 const xdg_activation_token_v1_listener kEcouteJeton = {Fait};
@@ -131,6 +158,8 @@ wl_buffer* Remplir(wl_shm* memoire)
 
 int main(int argc, char* argv[])
 {
+    const bool clavier = argc > 1 && std::strcmp(argv[1], "--clavier") == 0;
+    const char* application = argc > (clavier ? 2 : 1) ? argv[clavier ? 2 : 1] : nullptr;
     wl_display* affichage = wl_display_connect(nullptr);
     if (!affichage) {
         std::fputs("lanceur: pas de compositeur Wayland\n", stderr);
@@ -141,12 +170,17 @@ int main(int argc, char* argv[])
     wl_registry_add_listener(registre, &kEcouteRegistre, &etat);
     wl_display_roundtrip(affichage);
     if (!etat.compositeur || !etat.memoire || !etat.siege || !etat.coquille || !etat.activation) {
-        std::fputs("lanceur: il manque au compositeur une fenetre, un pointeur ou l'activation\n", stderr);
+        std::fputs("lanceur: il manque au compositeur une fenetre, un siege ou l'activation\n", stderr);
         return 2;
     }
     xdg_wm_base_add_listener(etat.coquille, &kEcouteCoquille, nullptr);
-    wl_pointer* pointeur = wl_seat_get_pointer(etat.siege);
-    wl_pointer_add_listener(pointeur, &kEcoutePointeur, &etat);
+    if (clavier) {
+        wl_keyboard* touches = wl_seat_get_keyboard(etat.siege);
+        wl_keyboard_add_listener(touches, &kEcouteClavier, &etat);
+    } else {
+        wl_pointer* pointeur = wl_seat_get_pointer(etat.siege);
+        wl_pointer_add_listener(pointeur, &kEcoutePointeur, &etat);
+    }
 
     wl_surface* surface = wl_compositor_create_surface(etat.compositeur);
     xdg_surface* surfaceXdg = xdg_wm_base_get_xdg_surface(etat.coquille, surface);
@@ -164,14 +198,14 @@ int main(int argc, char* argv[])
     wl_surface_damage(surface, 0, 0, kLargeur, kHauteur);
     wl_surface_commit(surface);
 
-    while (!etat.clic && wl_display_dispatch(affichage) >= 0) {
+    while (!etat.saisie && wl_display_dispatch(affichage) >= 0) {
     }
     xdg_activation_token_v1* demande = xdg_activation_v1_get_activation_token(etat.activation);
     xdg_activation_token_v1_add_listener(demande, &kEcouteJeton, &etat);
-    xdg_activation_token_v1_set_serial(demande, etat.serieClic, etat.siege);
+    xdg_activation_token_v1_set_serial(demande, etat.serieSaisie, etat.siege);
     xdg_activation_token_v1_set_surface(demande, surface);
-    if (argc > 1)
-        xdg_activation_token_v1_set_app_id(demande, argv[1]);
+    if (application != nullptr)
+        xdg_activation_token_v1_set_app_id(demande, application);
     xdg_activation_token_v1_commit(demande);
     while (!etat.recu && wl_display_dispatch(affichage) >= 0) {
     }

@@ -64,15 +64,19 @@ demarrer_suivi_focus() {
 }
 focus_vus() { wc -l <"$FOCUS"; }
 
-# Waits until the control holding the focus matches $1 (an extended expression on "role|name").
+# Waits until the control holding the focus, under its current name, matches $1 (an extended
+# expression on "role|name").
 attendre_focus() {
     local motif=$1
-    attendre 'tail -n1 "$FOCUS" | grep -Eq -- "$motif"' 'le focus ne va pas a \"$motif\"; il est sur: $(tail -n1 "$FOCUS")' 20
+    attendre 'grep -Eq -- "$motif" "$FOCUS.actuel" 2>/dev/null' \
+        'le focus ne va pas a \"$motif\"; il est sur: $(cat "$FOCUS.actuel" 2>/dev/null)' 20
 }
 
-# The texts spoken so far, one a line, without their markup.
+# The texts spoken so far, one a line, without their markup. Orca 43 sends a typed key's echo as text;
+# Orca 48 sends a single character as speech-dispatcher's own key or character command ("KEY c").
 dit() {
-    sed -n 's/.*DATA:|<speak>\(.*\)$/\1/p' "$JOURNAL" 2>/dev/null | tr -d '\r' | sed -e 's/<[^>]*>//g' -e 's/ *$//'
+    sed -n -e 's/.*DATA:|<speak>\(.*\)$/\1/p' -e 's/.*DATA:|\(KEY\|CHAR\) \(.*\)$/\2/p' "$JOURNAL" 2>/dev/null |
+        tr -d '\r' | sed -e 's/<[^>]*>//g' -e 's/ *$//'
 }
 
 # The texts spoken since the mark, and a wait until one of them matches the extended expression $1.

@@ -3,6 +3,7 @@
 #include "Plateforme.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -101,6 +102,10 @@ void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons()
     QCOMPARE(PlateformeQt::Titre(type), titre);
     QCOMPARE(int(boite->icon()), icone);
     QCOMPARE(boite->text(), QStringLiteral("Il n'y a plus de mots"));
+    // Screen readers read an alert's message from its description.
+    const QAccessibleInterface* lue = QAccessible::queryAccessibleInterface(boite.get());
+    QVERIFY(lue != nullptr);
+    QCOMPARE(lue->text(QAccessible::Description), QStringLiteral("Il n'y a plus de mots"));
     QCOMPARE(TextesBoutons(*boite), boutons);
     QVERIFY(boite->defaultButton() != nullptr);
     QCOMPARE(boite->defaultButton()->text(), parDefaut);
