@@ -2,6 +2,7 @@
 
 #include "Affichage.h"
 #include "Guichet.h"
+#include "HeureX11.h"
 #include "Marqueur.h"
 
 #include <QApplication>
@@ -364,6 +365,7 @@ void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)
     if (fond && !jeton.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         cible = fond;
     if (cible) {
+        RafraichirHeureX11(*cible);
         // Qt's Wayland plugin hands the compositor this token with the activation request, and
         // takes it out of the environment when it does.
         if (!jeton.isEmpty())

@@ -1,0 +1,3 @@
+#include "HeureX11.h"
+
+void RafraichirHeureX11(QWidget&) {}
