@@ -5,6 +5,7 @@
 # Usage: boite_reduite.sh PROGRAMME_BOITE
 set -euo pipefail
 source "$(dirname "$0")/processus.sh"
+piles_completes_sous_asan
 PROGRAMME=$1
 preparer_travail boite
 echec() {

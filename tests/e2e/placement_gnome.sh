@@ -5,6 +5,7 @@
 # Exit 77 (skipped) when mutter is missing, outside CI; under CI=true that is a failure.
 # Usage: placement_gnome.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES OUTIL_PIXELS
 source "$(dirname "$0")/commun.sh"
+piles_completes_sous_asan
 PIXELS=$4
 kLargeur=629   # the dialog, caption included
 kHauteur=378

@@ -105,6 +105,14 @@ attendre_socket() {  # PID PATTERN...
     sockets_ouverts "$@"
 }
 
+# Under AddressSanitizer, Mesa's EGL (which Qt's Wayland plugin starts) leaves a buffer of a driver it
+# unloads at exit. Only a full stack names Mesa, so that tests/lsan.supp can set it aside, and the
+# quick unwinding of every allocation stops short of it: for the Wayland programs that end by
+# themselves, whose leaks are then reported.
+piles_completes_sous_asan() {
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+}
+
 # weston without a screen, on a socket of its own in a private runtime folder under $TRAVAIL; its pid
 # in WESTON_PID, its output in $TRAVAIL/weston.txt. When it is missing or does not start: sauter.
 demarrer_weston() {
