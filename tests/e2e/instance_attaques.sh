@@ -12,6 +12,9 @@ POULS=$5
 
 memoire_ko() { awk '/^VmRSS:/{print $2}' "/proc/$1/status"; }
 donnees_ko() { awk '/^VmData:/{print $2}' "/proc/$1/status"; }
+# Under AddressSanitizer freed memory waits in a quarantine of 256 MB before it is used again, which
+# would count as growth: without it, what the game gives back is measured as in the normal build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 
 # 0 when a second start, the whole game minimised, ends by itself and brings the game back in sight
 # within LIMIT seconds (10 unless given).
