@@ -47,11 +47,6 @@ void ViderLettre(QLineEdit& lettre)
     lettre.setText(QString());
 }
 
-std::filesystem::path CheminSysteme(const QString& chemin)
-{
-    return std::filesystem::path(QFile::encodeName(QDir::toNativeSeparators(chemin)).toStdString());
-}
-
 QString NomAffiche(const QString& nomFichier)
 {
     return QString::fromStdString(pendu::NomSerie(nomFichier.toStdString()));

@@ -17,11 +17,6 @@ const QString kNomSansTitre = QStringLiteral("Série");
 // Beyond this many names taken, something else than the player's own copies is at work.
 constexpr int kEssaisMax = 1000;
 
-std::filesystem::path CheminSysteme(const QString& chemin)
-{
-    return std::filesystem::path(QFile::encodeName(QDir::toNativeSeparators(chemin)).toStdString());
-}
-
 }  // namespace
 
 QString NomDeCopie(const QString& nomDepose, int essai)

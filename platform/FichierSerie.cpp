@@ -1,5 +1,13 @@
 #include "FichierSerie.h"
 
+#include <QDir>
+#include <QFile>
+
+std::filesystem::path CheminSysteme(const QString& chemin)
+{
+    return std::filesystem::path(QFile::encodeName(QDir::toNativeSeparators(chemin)).toStdString());
+}
+
 #if defined(_WIN32)
 
 std::optional<pendu::SourceSerie> OuvrirFichierSerie(const std::filesystem::path& chemin) {

@@ -8,5 +8,10 @@
 
 #include "ListeMots.h"
 
+class QString;
+
 // Nothing when the path does not lead to a regular file that can be opened for reading.
 std::optional<pendu::SourceSerie> OuvrirFichierSerie(const std::filesystem::path& chemin);
+
+// A path Qt names, in the system's own bytes, for the opener above.
+std::filesystem::path CheminSysteme(const QString& chemin);
