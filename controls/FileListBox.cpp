@@ -88,9 +88,12 @@ QList<Fichier> FichiersDuMotif(const QString& dossier, const QString& motif)
 // The page keeps its colours on a selected row too.
 QIcon IconePage()
 {
-    const QPixmap page = GlypheFichier();
-    QIcon icone(page);
-    icone.addPixmap(page, QIcon::Selected);
+    QIcon icone;
+    for (const int echelle : {1, 2}) {  // the icon takes the one for the screen's scale
+        const QPixmap page = GlypheFichier(echelle);
+        icone.addPixmap(page);
+        icone.addPixmap(page, QIcon::Selected);
+    }
     return icone;
 }
 

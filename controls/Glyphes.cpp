@@ -20,16 +20,17 @@ const CouleursPorte kPorteActive{{128, 64, 0}, {0, 0, 64}, {128, 128, 0}, {192, 
 // The greyed copy keeps the drawing's parts apart with a few greys.
 const CouleursPorte kPorteGrisee{{128, 128, 128}, {96, 96, 96}, {192, 192, 192}, {224, 224, 224}, {128, 128, 128}};
 
-QImage ImageTransparente(int largeur, int hauteur)
+QImage ImageTransparente(int largeur, int hauteur, int echelle)
 {
-    QImage image(largeur, hauteur, QImage::Format_ARGB32);
+    QImage image(largeur * echelle, hauteur * echelle, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
+    image.setDevicePixelRatio(echelle);
     return image;
 }
 
-QImage PorteOuverte(const CouleursPorte& c)
+QImage PorteOuverte(const CouleursPorte& c, int echelle)
 {
-    QImage image = ImageTransparente(18, 18);
+    QImage image = ImageTransparente(18, 18, echelle);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     // Door frame around the dark doorway.
@@ -47,9 +48,9 @@ QImage PorteOuverte(const CouleursPorte& c)
     return image;
 }
 
-QImage Page()
+QImage Page(int echelle)
 {
-    QImage image = ImageTransparente(16, 15);
+    QImage image = ImageTransparente(16, 15, echelle);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     // White page with its top-right corner folded down: outline 2..13 x 0..14.
@@ -65,12 +66,12 @@ QImage Page()
 
 }  // namespace
 
-QPixmap GlypheFermer(bool actif)
+QPixmap GlypheFermer(bool actif, int echelle)
 {
-    return QPixmap::fromImage(PorteOuverte(actif ? kPorteActive : kPorteGrisee));
+    return QPixmap::fromImage(PorteOuverte(actif ? kPorteActive : kPorteGrisee, echelle));
 }
 
-QPixmap GlypheFichier()
+QPixmap GlypheFichier(int echelle)
 {
-    return QPixmap::fromImage(Page());
+    return QPixmap::fromImage(Page(echelle));
 }

@@ -2,8 +2,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEngine>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -70,14 +72,18 @@ bool DansRectArrondi(int x, int y, int x0, int y0, int l, int h, int d)
     return dx * dx + dy * dy <= static_cast<std::int64_t>(d) * d;
 }
 
-Grille Rasterise(TShape::TShapeType forme, int largeurBoite, int hauteurBoite, int w)
-{
-    Grille g;
-    g.largeur = std::max(largeurBoite, 0);
-    g.hauteur = std::max(hauteurBoite, 0);
-    g.cases.assign(static_cast<std::size_t>(g.largeur) * static_cast<std::size_t>(g.hauteur), Dehors);
+// The figure in logical pixels: the stroke's outer extent, the round corners' diameter and the pen.
+struct Contour {
+    int x = 0;
+    int y = 0;
+    int largeur = 0;
+    int hauteur = 0;
+    int diametreCoin = 0;
+    int trait = 1;
+};
 
-    // The figure rectangle, then the stroke's outer extent.
+Contour ContourLogique(TShape::TShapeType forme, int largeurBoite, int hauteurBoite, int w)
+{
     int x = w / 2;
     int y = w / 2;
     int l = largeurBoite - w + 1;
@@ -89,25 +95,41 @@ Grille Rasterise(TShape::TShapeType forme, int largeurBoite, int hauteurBoite, i
         l = h = cote;
     }
     if (l < 1 || h < 1)
-        return g;
-    const int diametreCoin = std::min(l, h) / 4;
-    const int ox = x - w / 2;
-    const int oy = y - w / 2;
-    const int ol = l + w - 1;
-    const int oh = h + w - 1;
+        return {0, 0, 0, 0, 0, w};
+    const int diametreCoin = forme == TShape::stRoundRect ? std::min(l, h) / 4 + w - 1 : 0;
+    return {x - w / 2, y - w / 2, l + w - 1, h + w - 1, diametreCoin, w};
+}
 
-    for (int py = std::max(oy, 0); py < std::min(oy + oh, g.hauteur); ++py) {
-        for (int px = std::max(ox, 0); px < std::min(ox + ol, g.largeur); ++px) {
+// The same figure on a device `echelle` times finer: every length scaled, so that its edges follow
+// the finer grid instead of repeating the logical pixels as blocks.
+Contour AEchelle(const Contour& c, double echelle)
+{
+    const auto a = [echelle](int v) { return static_cast<int>(std::lround(v * echelle)); };
+    return {a(c.x), a(c.y), a(c.x + c.largeur) - a(c.x), a(c.y + c.hauteur) - a(c.y), a(c.diametreCoin),
+            std::max(a(c.trait), 1)};
+}
+
+Grille Rasterise(TShape::TShapeType forme, int largeurGrille, int hauteurGrille, const Contour& c)
+{
+    Grille g;
+    g.largeur = std::max(largeurGrille, 0);
+    g.hauteur = std::max(hauteurGrille, 0);
+    g.cases.assign(static_cast<std::size_t>(g.largeur) * static_cast<std::size_t>(g.hauteur), Dehors);
+    if (c.largeur < 1 || c.hauteur < 1)
+        return g;
+
+    for (int py = std::max(c.y, 0); py < std::min(c.y + c.hauteur, g.hauteur); ++py) {
+        for (int px = std::max(c.x, 0); px < std::min(c.x + c.largeur, g.largeur); ++px) {
             bool dedans = true;
             switch (forme) {
             case TShape::stRectangle:
                 break;
             case TShape::stRoundRect:
-                dedans = DansRectArrondi(px, py, ox, oy, ol, oh, diametreCoin + w - 1);
+                dedans = DansRectArrondi(px, py, c.x, c.y, c.largeur, c.hauteur, c.diametreCoin);
                 break;
             case TShape::stEllipse:
             case TShape::stCircle:
-                dedans = DansEllipse(px, py, ox, oy, ol, oh);
+                dedans = DansEllipse(px, py, c.x, c.y, c.largeur, c.hauteur);
                 break;
             }
             if (dedans)
@@ -115,8 +137,8 @@ Grille Rasterise(TShape::TShapeType forme, int largeurBoite, int hauteurBoite, i
         }
     }
 
-    // Peel w layers off the inside: those pixels are the stroke.
-    for (int couche = 0; couche < w; ++couche) {
+    // Peel the pen's width in layers off the inside: those pixels are the stroke.
+    for (int couche = 0; couche < c.trait; ++couche) {
         std::vector<std::pair<int, int>> bord;
         for (int py = 0; py < g.hauteur; ++py)
             for (int px = 0; px < g.largeur; ++px)
@@ -128,6 +150,15 @@ Grille Rasterise(TShape::TShapeType forme, int largeurBoite, int hauteurBoite, i
             g.Ref(px, py) = Trait;
     }
     return g;
+}
+
+// The cross-hatch's two diagonals, one logical pixel wide, on a device `echelle` times finer: a device
+// pixel is on a line when its centre, in logical units, lies within half a pixel of the line through
+// the logical pixels' centres. At 1 this is the system's 8 x 8 cell.
+bool HachureAEchelle(double x, double y, double echelle)
+{
+    const auto bande = [](double v) { return static_cast<long long>(std::floor(v)) & 7; };
+    return bande((x - y) / echelle + 0.5) == 0 || bande((x + y + 1) / echelle - 0.5) == 7;
 }
 
 }  // namespace
@@ -171,21 +202,25 @@ int TShape::PenWidth() const { return m_largeur; }
 
 bool TShape::Hachure(int x, int y)
 {
-    // The system's 8 x 8 cross-hatch cell: both diagonals of each cell.
-    return ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
+    return HachureAEchelle(x, y, 1.0);
 }
 
-const QImage& TShape::Figure() const
+const QImage& TShape::Figure(double echelle) const
 {
     const QPoint ancre(pos().x() & 7, pos().y() & 7);
-    if (m_figureValide && m_figure.size() == size() && (m_style != bsDiagCross || ancre == m_ancre))
+    const QSize taille(static_cast<int>(std::ceil(width() * echelle)), static_cast<int>(std::ceil(height() * echelle)));
+    if (m_figureValide && m_echelle == echelle && m_figure.size() == taille
+        && (m_style != bsDiagCross || ancre == m_ancre))
         return m_figure;
 
-    const Grille g = Rasterise(m_forme, width(), height(), m_largeur);
+    const Contour contour = AEchelle(ContourLogique(m_forme, width(), height(), m_largeur), echelle);
+    const Grille g = Rasterise(m_forme, taille.width(), taille.height(), contour);
     m_figure = QImage(std::max(g.largeur, 1), std::max(g.hauteur, 1), QImage::Format_ARGB32_Premultiplied);
     m_figure.fill(Qt::transparent);
     const QRgb fond = m_fond.rgb();
     const QRgb crayon = m_crayon.rgb();
+    const double ax = ancre.x() * echelle;
+    const double ay = ancre.y() * echelle;
     for (int y = 0; y < g.hauteur; ++y) {
         auto* ligne = reinterpret_cast<QRgb*>(m_figure.scanLine(y));
         for (int x = 0; x < g.largeur; ++x) {
@@ -194,7 +229,7 @@ const QImage& TShape::Figure() const
                 ligne[x] = crayon;
                 break;
             case Dedans:
-                if (m_style == bsSolid || Hachure(x + ancre.x(), y + ancre.y()))
+                if (m_style == bsSolid || HachureAEchelle(x + ax, y + ay, echelle))
                     ligne[x] = fond;
                 break;
             default:
@@ -202,6 +237,8 @@ const QImage& TShape::Figure() const
             }
         }
     }
+    m_figure.setDevicePixelRatio(echelle);
+    m_echelle = echelle;
     m_ancre = ancre;
     m_figureValide = true;
     return m_figure;
@@ -211,7 +248,10 @@ void TShape::PaintOn(QPainter& painter) const
 {
     if (width() <= 0 || height() <= 0)
         return;
-    painter.drawImage(0, 0, Figure());
+    // The device painted on, not the widget: a picture taken of it may be finer or coarser than its screen.
+    const QPaintEngine* moteur = painter.paintEngine();
+    const double echelle = moteur && moteur->paintDevice() ? moteur->paintDevice()->devicePixelRatioF() : 1.0;
+    painter.drawImage(0, 0, Figure(echelle));
 }
 
 void TShape::paintEvent(QPaintEvent*)

@@ -26,8 +26,8 @@ public:
     QColor PenColor() const;
     int PenWidth() const;
 
-    // Paints the figure with its box at (0, 0); the widget's own paint uses it too.
-    // The cross-hatch is anchored at the parent's origin, so that neighbouring shapes' hatches meet.
+    // Paints the figure with its box at (0, 0) at the painter's device resolution; the widget's own
+    // paint uses it too. The cross-hatch is anchored at the parent's origin, so that neighbouring shapes' hatches meet.
     void PaintOn(QPainter& painter) const;
 
     // True where the diagonal cross-hatch has a line, in the coordinates of its anchor.
@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QImage& Figure() const;
+    const QImage& Figure(double echelle) const;
 
     TShapeType m_forme = stRectangle;
     QColor m_fond = Qt::white;
@@ -45,9 +45,10 @@ private:
     QColor m_crayon = Qt::black;
     int m_largeur = 1;
 
-    // The figure's pixels, transparent where it leaves the ground untouched; rebuilt when its
-    // look, its size or its hatch anchor changes.
+    // The figure's pixels at the device's resolution, transparent where it leaves the ground
+    // untouched; rebuilt when its look, its size, its hatch anchor or the resolution changes.
     mutable QImage m_figure;
+    mutable double m_echelle = 1.0;
     mutable bool m_figureValide = false;
     mutable QPoint m_ancre;
 };

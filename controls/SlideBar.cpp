@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -46,10 +47,20 @@ constexpr QPoint kHandHotSpot(6, 16);
 constexpr const char* kThumbNames[] = {"BAR1",    "BAR2",    "BAR3",     "BAR4",     "CIRCLE1",
                                        "SQUARE1", "DIAMOND1", "DIAMOND2", "DIAMOND3", "DIAMOND4"};
 
-QImage loadThumb(const QString& name)
+// The picture for a device `scale` times finer than the bar's logical pixels: the fine version at 2.
+QImage loadThumb(const QString& name, int scale)
 {
-    QImage image(QStringLiteral(":/thumbs/%1.png").arg(name));
+    const QString fine = scale == 2 ? QStringLiteral("@2x") : QString();
+    QImage image(QStringLiteral(":/thumbs/%1%2.png").arg(name, fine));
+    image.setDevicePixelRatio(1);  // composed pixel for pixel on the surface
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The surface's pixels per logical pixel on a device of that ratio: the pictures exist at 1 and 2; at
+// other ratios Qt enlarges the surface drawn at 1.
+int SurfaceScale(qreal devicePixelRatio)
+{
+    return qFuzzyCompare(devicePixelRatio, 2.0) ? 2 : 1;
 }
 
 // Integer nearest to x, ties to even, in the default rounding mode.
@@ -163,13 +174,24 @@ void TSlideBar::setThumbStyle(TThumbStyle style)
     if (style == m_thumbStyle && !m_thumbImage.isNull())
         return;
     m_thumbStyle = style;
-    const QString name = QString::fromLatin1(kThumbNames[style]);
-    m_thumbImage = loadThumb(name);
-    m_thumbMask = loadThumb(name + QStringLiteral("MASK"));
-    Q_ASSERT(!m_thumbImage.isNull() && m_thumbImage.size() == m_thumbMask.size());
-    m_halfThumbHeight = m_thumbImage.height() / 2;
-    m_halfThumbWidth = m_thumbImage.width() / 2;
+    LoadThumb();
     FullRepaint();
+}
+
+void TSlideBar::LoadThumb()
+{
+    const QString name = QString::fromLatin1(kThumbNames[m_thumbStyle]);
+    m_thumbImage = loadThumb(name, m_scale);
+    m_thumbMask = loadThumb(name + QStringLiteral("MASK"), m_scale);
+    Q_ASSERT(!m_thumbImage.isNull() && m_thumbImage.size() == m_thumbMask.size());
+    m_thumbSize = m_thumbImage.size() / m_scale;
+    m_halfThumbHeight = m_thumbSize.height() / 2;
+    m_halfThumbWidth = m_thumbSize.width() / 2;
+}
+
+QRect TSlideBar::OnSurface(const QRect& rect) const
+{
+    return QRect(rect.topLeft() * m_scale, rect.size() * m_scale);
 }
 
 void TSlideBar::setPosition(int position)
@@ -197,8 +219,8 @@ QRect TSlideBar::ThumbRect() const { return m_thumbRect; }
 
 QRect TSlideBar::TrackRect() const
 {
-    const int tw = m_thumbImage.width();
-    const int th = m_thumbImage.height();
+    const int tw = m_thumbSize.width();
+    const int th = m_thumbSize.height();
     if (IsVertical()) {
         const int x0 = width() / 2 - m_thickness / 2 - 1;
         return QRect(QPoint(x0, m_halfThumbHeight), QPoint(x0 + m_thickness + 1, height() - th + m_halfThumbHeight));
@@ -239,24 +261,31 @@ QColor TSlideBar::ParentColor() const
 
 void TSlideBar::EnsureSurface()
 {
-    if (m_surface.size() != size())
+    if (m_surface.size() != size().expandedTo(QSize(1, 1)) * m_scale)
         FullRepaint();
 }
 
 void TSlideBar::FullRepaint()
 {
-    m_surface = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    RebuildSurface();
+    update();
+}
+
+void TSlideBar::RebuildSurface()
+{
+    m_surface = QImage(size().expandedTo(QSize(1, 1)) * m_scale, QImage::Format_RGB32);
     m_surface.fill(ParentColor());
     DrawTrack();
     CalcThumbRect();
     SaveThumbBack();
     DrawThumb();
-    update();
 }
 
 void TSlideBar::DrawTrack()
 {
     QPainter painter(&m_surface);
+    if (m_scale != 1)
+        painter.scale(m_scale, m_scale);
     const QRect box = TrackRect();
     DrawGroove(painter, box);
     if (m_ticks && m_max >= m_min)
@@ -289,7 +318,7 @@ void TSlideBar::DrawTicks(QPainter& painter, const QRect& box) const
 {
     const long long span = Span();
     const bool vertical = IsVertical();
-    const int room = vertical ? height() - m_thumbImage.height() : width() - m_thumbImage.width();
+    const int room = vertical ? height() - m_thumbSize.height() : width() - m_thumbSize.width();
     const double ratio = span > 0 ? static_cast<double>(room) / static_cast<double>(span) : 0.0;
     // The product is taken in extended precision, as for the thumb's place: rounding it to a double
     // first can lift a value just under a whole number onto it.
@@ -330,8 +359,8 @@ void TSlideBar::DrawTicks(QPainter& painter, const QRect& box) const
 
 void TSlideBar::CalcThumbRect()
 {
-    const int tw = m_thumbImage.width();
-    const int th = m_thumbImage.height();
+    const int tw = m_thumbSize.width();
+    const int th = m_thumbSize.height();
     const long long span = Span();
     // Offset of the value along the axis from the Min end; Max <= Min puts the thumb at Min.
     auto offset = [&](int room) -> long double {
@@ -367,7 +396,7 @@ void TSlideBar::CalcThumbRect()
 
 void TSlideBar::SaveThumbBack()
 {
-    m_savedBack = m_surface.copy(m_thumbRect);
+    m_savedBack = m_surface.copy(OnSurface(m_thumbRect));
 }
 
 void TSlideBar::RestoreThumbBack()
@@ -376,7 +405,7 @@ void TSlideBar::RestoreThumbBack()
         return;
     QPainter painter(&m_surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(m_thumbRect.topLeft(), m_savedBack);
+    painter.drawImage(OnSurface(m_thumbRect).topLeft(), m_savedBack);
     update(m_thumbRect);
 }
 
@@ -392,16 +421,25 @@ void TSlideBar::DrawThumb()
     }
     QPainter painter(&m_surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(m_thumbRect.topLeft(), thumb);
+    painter.drawImage(OnSurface(m_thumbRect).topLeft(), thumb);
     update(m_thumbRect);
 }
 
 void TSlideBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // The surface follows the device it is shown on: a window moved to a screen at another scale,
+    // or a picture taken at another scale, gets pixels drawn for it.
+    const QPaintEngine* engine = painter.paintEngine();
+    const int scale = SurfaceScale(engine && engine->paintDevice() ? engine->paintDevice()->devicePixelRatioF() : 1.0);
+    if (scale != m_scale) {
+        m_scale = scale;
+        LoadThumb();
+        RebuildSurface();
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : event->region())
-        painter.drawImage(rect, m_surface, rect);
+        painter.drawImage(QRectF(rect), m_surface, QRectF(OnSurface(rect)));
 }
 
 void TSlideBar::resizeEvent(QResizeEvent* event)

@@ -72,7 +72,10 @@ private:
     bool IsVertical() const;
     long long Span() const;
     void FullRepaint();
+    void RebuildSurface();
     void EnsureSurface();
+    void LoadThumb();
+    QRect OnSurface(const QRect& rect) const;  // a rectangle of the bar in the surface's pixels
     void CalcThumbRect();
     void SaveThumbBack();
     void RestoreThumbBack();
@@ -96,8 +99,9 @@ private:
     bool m_ticks = true;
     TThumbStyle m_thumbStyle = tsBar1;
 
-    QImage m_thumbImage;
+    QImage m_thumbImage;  // in the surface's pixels
     QImage m_thumbMask;
+    QSize m_thumbSize;    // in the bar's own pixels
     QImage m_savedBack;
     int m_halfThumbWidth = 0;
     int m_halfThumbHeight = 0;
@@ -107,5 +111,6 @@ private:
     int m_dragCoord = 0;
     QCursor m_handPointer;
 
-    QImage m_surface;  // the control's pixels; paintEvent only copies from it
+    QImage m_surface;  // the control's pixels, m_scale per logical pixel; paintEvent only copies from it
+    int m_scale = 1;
 };

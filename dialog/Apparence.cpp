@@ -5,6 +5,7 @@
 
 #include "Couleurs.h"
 #include "Glyphes.h"
+#include "ImageEcran.h"
 #include "GradientCaption.h"
 #include "StatusPanel.h"
 #include "ui_PendForm.h"
@@ -89,7 +90,7 @@ void MettreEnForme(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre
     Colorer(ui.Label4, QPalette::Window, kFondLien);
     Colorer(ui.Label4, QPalette::WindowText, kTexteLien);
 
-    ui.Image1->setPixmap(QPixmap(QStringLiteral(":/pendu/image1.bmp")));
+    ui.Image1->setPixmap(ImageEcran(QStringLiteral(":/pendu/image1.bmp"), ui.Image1->devicePixelRatioF()));
 
     Colorer(ui.edtLettre, QPalette::Base, kBlanc);
     ColorerTexte(ui.edtLettre, QPalette::Text);
@@ -97,8 +98,10 @@ void MettreEnForme(QWidget& dialogue, Ui::TPendForm& ui, TGradientCaption& titre
     Colorer(ui.edtMot, QPalette::Text, kJaune);
 
     QIcon porte;
-    porte.addPixmap(GlypheFermer(true), QIcon::Normal);
-    porte.addPixmap(GlypheFermer(false), QIcon::Disabled);
+    for (const int echelle : {1, 2}) {  // the icon takes the one for the screen's scale
+        porte.addPixmap(GlypheFermer(true, echelle), QIcon::Normal);
+        porte.addPixmap(GlypheFermer(false, echelle), QIcon::Disabled);
+    }
     ui.BitBtn1->setIcon(porte);
 
     for (TStatusPanel* panneau : {ui.Panel2, ui.Panel3, ui.Panel4}) {

@@ -1,5 +1,6 @@
 #include "UFond.h"
 
+#include "ImageEcran.h"
 #include "OnlyOne.h"
 #include "PasseFocus.h"
 
@@ -57,7 +58,7 @@ TFondForm::TFondForm(QWidget* parent) : QWidget(parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->hide();
-    Image1->setPixmap(QPixmap(kCheminTuile));
+    Image1->setPixmap(ImageEcran(kCheminTuile, devicePixelRatioF()));
     OnlyOne1 = new TOnlyOne(this);
     OnlyOne1->setObjectName(QStringLiteral("OnlyOne1"));
     FormCreate();
@@ -132,7 +133,7 @@ void TFondForm::FormPaint()
     }
     peintre.setCompositionMode(QPainter::CompositionMode_Source);
     // The whole grid on every paint: the clip keeps it to the exposed part, and tiles never shift.
-    for (const QPoint& origine : OriginesDesTuiles(size(), FondBitmap->size()))
+    for (const QPoint& origine : OriginesDesTuiles(size(), FondBitmap->deviceIndependentSize().toSize()))
         peintre.drawPixmap(origine, *FondBitmap);
 }
 

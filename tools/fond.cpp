@@ -1,5 +1,6 @@
 // Draws the background tile, resources/pictures/fond.bmp: 170 x 157, 24 bits, a pale panel with a
-// washed-out smiling face wearing round glasses. Tiled over the whole screen it must stay pale and
+// washed-out smiling face wearing round glasses, and the same tile twice as fine for screens at
+// scale 2, fond@2x.bmp. Tiled over the whole screen it must stay pale and
 // even, so the tool measures the darkest channel and the mean colour and fails when they drift.
 //
 //   fond <repository root> [preview.png]
@@ -113,11 +114,13 @@ void DessinerTraits(QPainter& p, QPointF c)
     p.drawLine(c + QPointF(27, 20), c + QPointF(22, 25));
 }
 
-QImage Tuile()
+QImage Tuile(int echelle)
 {
-    QImage image(kLargeur, kHauteur, QImage::Format_RGB32);
+    QImage image(kLargeur * echelle, kHauteur * echelle, QImage::Format_RGB32);
     image.fill(kFond);
     QPainter p(&image);
+    if (echelle != 1)
+        p.scale(echelle, echelle);
     const QRect panneau = DessinerCadre(p);
 
     p.setRenderHint(QPainter::Antialiasing);
@@ -131,19 +134,13 @@ QImage Tuile()
     return image;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Fails unless the tile stays pale and even.
+void Verifier(const QImage& tuile, const char* nom)
 {
-    outils::SansAffichage();
-    QGuiApplication app(argc, argv);
-    const outils::LigneImage ligne = outils::LisLigneImage(argc, argv, "fond");
-    const QImage tuile = Tuile();
-
     int minimum = 255;
     double somme[3] = {0, 0, 0};
-    for (int y = 0; y < kHauteur; ++y)
-        for (int x = 0; x < kLargeur; ++x) {
+    for (int y = 0; y < tuile.height(); ++y)
+        for (int x = 0; x < tuile.width(); ++x) {
             const QRgb p = tuile.pixel(x, y);
             const int canaux[3] = {qRed(p), qGreen(p), qBlue(p)};
             for (int i = 0; i < 3; ++i) {
@@ -151,16 +148,30 @@ int main(int argc, char** argv)
                 somme[i] += canaux[i];
             }
         }
-    const double n = double(kLargeur) * kHauteur;
-    std::printf("fond.bmp: min channel %d, mean (%.1f, %.1f, %.1f)\n", minimum, somme[0] / n,
-                somme[1] / n, somme[2] / n);
+    const double n = double(tuile.width()) * tuile.height();
+    std::printf("%s: min channel %d, mean (%.1f, %.1f, %.1f)\n", nom, minimum, somme[0] / n, somme[1] / n,
+                somme[2] / n);
     if (minimum < kMinimumCanal)
-        outils::Echec(QStringLiteral("a channel falls below %1").arg(kMinimumCanal));
+        outils::Echec(QStringLiteral("%1: a channel falls below %2").arg(QLatin1String(nom)).arg(kMinimumCanal));
     for (int i = 0; i < 3; ++i)
         if (std::abs(somme[i] / n - kMoyenneVoulue[i]) > kEcartPermis)
-            outils::Echec(QStringLiteral("mean colour is off"));
+            outils::Echec(QStringLiteral("%1: mean colour is off").arg(QLatin1String(nom)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    outils::SansAffichage();
+    QGuiApplication app(argc, argv);
+    const outils::LigneImage ligne = outils::LisLigneImage(argc, argv, "fond");
+    const QImage tuile = Tuile(1);
+    const QImage fine = Tuile(2);
+    Verifier(tuile, "fond.bmp");
+    Verifier(fine, "fond@2x.bmp");
 
     outils::EcrisImage(ligne.racine, QStringLiteral("fond.bmp"), tuile);
+    outils::EcrisImage(ligne.racine, QStringLiteral("fond@2x.bmp"), fine);
     if (!ligne.apercu.isEmpty()) {
         // Four tiles side by side, enlarged twice, to judge the pattern.
         QImage motif(kLargeur * 2, kHauteur * 2, QImage::Format_RGB32);

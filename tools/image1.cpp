@@ -1,5 +1,5 @@
 // Draws the game dialog's cartoon, resources/pictures/image1.bmp: 161 x 84, 24 bits, on the dialog's
-// pink. A violet four-leaf clover on the left is tied by a dashed thread to a small child flying on
+// pink, and the same drawing twice as fine for screens at scale 2, image1@2x.bmp. A violet four-leaf clover on the left is tied by a dashed thread to a small child flying on
 // the right; a second thread rises from the child's foot to the top edge.
 //
 //   image1 <repository root> [preview.png]
@@ -174,12 +174,14 @@ void Enfant(QPainter& p, const QTransform& repere, QPointF* main, QPointF* pied)
     p.restore();
 }
 
-QImage Dessin()
+QImage Dessin(int echelle)
 {
-    QImage image(kLargeur, kHauteur, QImage::Format_RGB32);
+    QImage image(kLargeur * echelle, kHauteur * echelle, QImage::Format_RGB32);
     image.fill(couleurs::kFondDialogue);  // the picture blends into the dialog
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    if (echelle != 1)
+        p.scale(echelle, echelle);
 
     const QPointF centre(38, 36);
     Trefle(p, centre, 30);
@@ -222,8 +224,9 @@ int main(int argc, char** argv)
     outils::SansAffichage();
     QGuiApplication app(argc, argv);
     const outils::LigneImage ligne = outils::LisLigneImage(argc, argv, "image1");
-    const QImage dessin = Dessin();
+    const QImage dessin = Dessin(1);
     outils::EcrisImage(ligne.racine, QStringLiteral("image1.bmp"), dessin);
+    outils::EcrisImage(ligne.racine, QStringLiteral("image1@2x.bmp"), Dessin(2));
     if (!ligne.apercu.isEmpty()) {
         // As the dialog shows it (stretched to 169 x 85), then enlarged four times.
         const QImage montre = dessin.scaled(169, 85, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

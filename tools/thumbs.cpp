@@ -1,4 +1,5 @@
-// Makes the slide bar's thumb pictures, their masks and the hand pointer from their pixel maps.
+// Makes the slide bar's thumb pictures, their masks and the hand pointer from their pixel maps, and
+// each thumb twice as fine (NAME@2x.png, NAMEMASK@2x.png) for screens at scale 2.
 // Usage: thumbs <output folder>   (the committed copies live in resources/thumbs)
 
 #include "Couleurs.h"
@@ -8,7 +9,9 @@
 #include <QString>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,34 @@ QList<std::string_view> rowsOf(std::string_view map)
     }
 }
 
+// The map twice as fine by the Scale2x rule: each pixel becomes four, and a quarter takes its
+// neighbours' code where two of them meet along a diagonal, so slanted and round edges step by
+// one fine pixel while straight edges and flat areas are only doubled. Outside the map counts as
+// the pixel itself, so that the thumbs keep their outer corners.
+std::vector<std::string> twiceAsFine(const QList<std::string_view>& rows)
+{
+    const int height = static_cast<int>(rows.size());
+    const int width = static_cast<int>(rows.front().size());
+    std::vector<std::string> fine(static_cast<std::size_t>(2 * height), std::string(static_cast<std::size_t>(2 * width), ' '));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto at = [&](int i, int j) { return (i < 0 || j < 0 || i >= width || j >= height) ? rows[y][x] : rows[j][i]; };
+            const char p = at(x, y);
+            const char up = at(x, y - 1);
+            const char right = at(x + 1, y);
+            const char left = at(x - 1, y);
+            const char down = at(x, y + 1);
+            const auto put = [&](int dx, int dy, char code) {
+                fine[static_cast<std::size_t>(2 * y + dy)][static_cast<std::size_t>(2 * x + dx)] = code;
+            };
+            put(0, 0, left == up && left != down && up != right ? up : p);
+            put(1, 0, up == right && up != left && right != down ? right : p);
+            put(0, 1, down == left && down != right && left != up ? left : p);
+            put(1, 1, right == down && right != up && down != left ? down : p);
+        }
+    return fine;
+}
+
 bool save(const QImage& image, const QDir& folder, const QString& name)
 {
     const QString path = folder.filePath(name + QStringLiteral(".png"));
@@ -88,15 +119,14 @@ bool save(const QImage& image, const QDir& folder, const QString& name)
     return false;
 }
 
-bool writeThumb(const ThumbMap& thumb, const QDir& folder)
+bool writeThumb(const QString& name, const QList<std::string_view>& rows, const QDir& folder)
 {
-    const QList<std::string_view> rows = rowsOf(thumb.rows);
     const int width = static_cast<int>(rows.front().size());
     QImage picture(width, static_cast<int>(rows.size()), QImage::Format_RGB32);
     QImage mask(picture.size(), QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         if (static_cast<int>(rows[y].size()) != width) {
-            std::fprintf(stderr, "thumbs: %s row %d is not %d wide\n", thumb.name, y, width);
+            std::fprintf(stderr, "thumbs: %s row %d is not %d wide\n", qPrintable(name), y, width);
             return false;
         }
         for (int x = 0; x < width; ++x) {
@@ -106,8 +136,24 @@ bool writeThumb(const ThumbMap& thumb, const QDir& folder)
             mask.setPixelColor(x, y, transparent ? couleurs::kBlanc : couleurs::kNoir);
         }
     }
+    // Qt finds a picture's fine version under the same name with "@2x" before the suffix.
+    const QString fine = name.endsWith(QStringLiteral("@2x")) ? QStringLiteral("@2x") : QString();
+    const QString plain = name.left(name.size() - fine.size());
+    return save(picture, folder, name) && save(mask, folder, plain + QStringLiteral("MASK") + fine);
+}
+
+bool writeThumb(const ThumbMap& thumb, const QDir& folder)
+{
+    const QList<std::string_view> rows = rowsOf(thumb.rows);
     const QString name = QString::fromLatin1(thumb.name);
-    return save(picture, folder, name) && save(mask, folder, name + QStringLiteral("MASK"));
+    for (const std::string_view row : rows)
+        if (row.size() != rows.front().size()) {
+            std::fprintf(stderr, "thumbs: %s rows differ in width\n", thumb.name);
+            return false;
+        }
+    const std::vector<std::string> fine = twiceAsFine(rows);
+    const QList<std::string_view> fineRows(fine.begin(), fine.end());
+    return writeThumb(name, rows, folder) && writeThumb(name + QStringLiteral("@2x"), fineRows, folder);
 }
 
 bool writeHand(const QDir& folder)

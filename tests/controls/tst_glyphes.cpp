@@ -31,6 +31,8 @@ private slots:
     void tailleEtBordsFrancs_data();
     void tailleEtBordsFrancs();
     void porteGriseeMemeDessinEnGris();
+    void aDeuxLesBiaisSuiventLesPixels_data();
+    void aDeuxLesBiaisSuiventLesPixels();
     void pageBlancheAuCoinPlie();
 };
 
@@ -41,6 +43,9 @@ void TestGlyphes::tailleEtBordsFrancs_data()
     QTest::newRow("porte") << GlypheFermer(true) << QSize(18, 18);
     QTest::newRow("porte grisée") << GlypheFermer(false) << QSize(18, 18);
     QTest::newRow("page") << GlypheFichier() << QSize(16, 15);
+    QTest::newRow("porte à 2") << GlypheFermer(true, 2) << QSize(36, 36);
+    QTest::newRow("porte grisée à 2") << GlypheFermer(false, 2) << QSize(36, 36);
+    QTest::newRow("page à 2") << GlypheFichier(2) << QSize(32, 30);
 }
 
 void TestGlyphes::tailleEtBordsFrancs()
@@ -60,6 +65,31 @@ void TestGlyphes::tailleEtBordsFrancs()
     QVERIFY(opaques > taille.width() * taille.height() / 4);
     QVERIFY(opaques < taille.width() * taille.height());
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+}
+
+void TestGlyphes::aDeuxLesBiaisSuiventLesPixels_data()
+{
+    QTest::addColumn<QPixmap>("simple");
+    QTest::addColumn<QPixmap>("fin");
+    QTest::newRow("porte") << GlypheFermer(true) << GlypheFermer(true, 2);
+    QTest::newRow("page") << GlypheFichier() << GlypheFichier(2);
+}
+
+// For a screen at scale 2 the glyph is drawn again on the finer grid, shown at the same size: the
+// leaf's and the fold's slanted edges step by one fine pixel, not by 2 x 2 blocks of the plain glyph.
+void TestGlyphes::aDeuxLesBiaisSuiventLesPixels()
+{
+    QFETCH(QPixmap, simple);
+    QFETCH(QPixmap, fin);
+    QCOMPARE(fin.deviceIndependentSize(), simple.deviceIndependentSize());
+    const QImage image = Image(fin);
+    int blocsMelanges = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            blocsMelanges += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p;
+        }
+    QVERIFY2(blocsMelanges > 0, "drawn as 2 x 2 blocks");
 }
 
 void TestGlyphes::porteGriseeMemeDessinEnGris()

@@ -15,12 +15,22 @@ enum Attendu { T, F, S };  // stroke, fill, ground
 
 bool Hachure(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 
-QImage Rendu(QWidget& parent)
+QImage Rendu(QWidget& parent, int echelle = 1)
 {
-    QImage image(parent.size(), QImage::Format_RGB32);
+    QImage image(parent.size() * echelle, QImage::Format_RGB32);
+    image.setDevicePixelRatio(echelle);
     image.fill(kSol);
     parent.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+// Inside the ellipse inscribed in `boite`, tested at the pixel's centre.
+bool DansEllipse(QPointF centre, const QRectF& boite)
+{
+    const QPointF d = centre - boite.center();
+    const double a = boite.width() / 2;
+    const double b = boite.height() / 2;
+    return d.x() * d.x() / (a * a) + d.y() * d.y() / (b * b) <= 1.0;
 }
 
 }  // namespace
@@ -33,6 +43,9 @@ private slots:
     void strokeAndFill_data();
     void strokeAndFill();
     void hatchIsAnchoredAtTheParentAndShowsTheGround();
+    void curvesFollowTheDevicePixels_data();
+    void curvesFollowTheDevicePixels();
+    void hatchFollowsTheDevicePixels();
     void defaultsAndSetters();
 };
 
@@ -174,6 +187,95 @@ void TestShape::hatchIsAnchoredAtTheParentAndShowsTheGround()
     for (int y = dedans.top(); y <= dedans.bottom(); ++y)
         for (int x = dedans.left(); x <= dedans.right(); ++x)
             QCOMPARE(QColor(image.pixel(x, y)), kFond);
+}
+
+void TestShape::curvesFollowTheDevicePixels_data()
+{
+    QTest::addColumn<TShape::TShapeType>("forme");
+    QTest::addColumn<QSize>("boite");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<QRect>("figure");  // the ellipse's box, in the shape's box
+    QTest::newRow("ellipse 1px") << TShape::stEllipse << QSize(9, 13) << 1 << QRect(0, 0, 9, 13);
+    QTest::newRow("ellipse 2px") << TShape::stEllipse << QSize(22, 14) << 2 << QRect(0, 0, 22, 14);
+    QTest::newRow("circle in a wide box") << TShape::stCircle << QSize(25, 21) << 1 << QRect(2, 0, 21, 21);
+}
+
+// On a device twice as fine (a desktop at scale 2) the figure is the same ellipse drawn on the finer
+// grid, with a pen twice as wide: its outline steps by device pixels, not by 2 x 2 blocks.
+void TestShape::curvesFollowTheDevicePixels()
+{
+    QFETCH(TShape::TShapeType, forme);
+    QFETCH(QSize, boite);
+    QFETCH(int, largeur);
+    QFETCH(QRect, figure);
+    constexpr int kEchelle = 2;
+
+    QWidget parent;
+    parent.resize(boite + QSize(2 * kPlace.x(), 2 * kPlace.y()));
+    auto* shape = new TShape(&parent);
+    shape->setShape(forme);
+    shape->setBrush(kFond, TShape::bsSolid);
+    shape->setPen(kCrayon, largeur);
+    shape->setGeometry(QRect(kPlace, boite));
+    const QImage image = Rendu(parent, kEchelle);
+
+    const QRectF ellipse(QRectF(figure.translated(kPlace)).topLeft() * kEchelle, QSizeF(figure.size()) * kEchelle);
+    QStringList fautes;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool dedans = DansEllipse(QPointF(x + 0.5, y + 0.5), ellipse);
+            if ((QColor(image.pixel(x, y)) != kSol) != dedans)
+                fautes << QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(dedans ? "missing" : "outside");
+        }
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.mid(0, 8).join(QStringLiteral("; "))));
+
+    // The pen keeps its width in logical pixels: twice as many device pixels across.
+    const int milieu = qRound(ellipse.center().y());
+    const int gauche = qRound(ellipse.left());
+    for (int i = 0; i < largeur * kEchelle; ++i)
+        QCOMPARE(QColor(image.pixel(gauche + i, milieu)), kCrayon);
+    QCOMPARE(QColor(image.pixel(gauche + largeur * kEchelle, milieu)), kFond);
+}
+
+// The cross-hatch's diagonals, one logical pixel wide, step by one device pixel a row at scale 2.
+void TestShape::hatchFollowsTheDevicePixels()
+{
+    constexpr int kEchelle = 2;
+    QWidget parent;
+    parent.resize(40, 40);
+    auto* shape = new TShape(&parent);
+    shape->setBrush(kFond, TShape::bsDiagCross);
+    shape->setPen(kCrayon, 1);
+    shape->setGeometry(3, 5, 34, 30);
+    const QImage image = Rendu(parent, kEchelle);
+
+    const QRect dedans = QRect(shape->geometry().topLeft() * kEchelle, shape->size() * kEchelle)
+                             .adjusted(kEchelle, kEchelle, -kEchelle, -kEchelle);
+    const auto ligne = [&](int y) {
+        QString lue;
+        for (int x = dedans.left(); x <= dedans.right(); ++x)
+            lue += QColor(image.pixel(x, y)) == kFond ? QLatin1Char('#') : QLatin1Char('.');
+        return lue;
+    };
+    // Drawn as 2 x 2 blocks, each logical row would show twice. Only where the two diagonals cross
+    // (once in 8 logical rows) may a row mirror the next.
+    int pareilles = 0;
+    int paires = 0;
+    for (int y = dedans.top(); y < dedans.bottom(); y += 2, ++paires) {
+        const QString ici = ligne(y);
+        if (ici == ligne(y + 1))
+            ++pareilles;
+        // Each line is two device pixels across, as one logical pixel, or more where they cross; the
+        // frame may cut the first and the last.
+        QStringList traits = ici.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+        if (ici.endsWith(QLatin1Char('#')))
+            traits.removeLast();
+        if (ici.startsWith(QLatin1Char('#')) && !traits.isEmpty())
+            traits.removeFirst();
+        for (const QString& trait : traits)
+            QVERIFY2(trait.size() >= 2, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(ici)));
+    }
+    QVERIFY2(pareilles * 4 < paires, qPrintable(QStringLiteral("%1 rows of %2 repeat the one above").arg(pareilles).arg(paires)));
 }
 
 void TestShape::defaultsAndSetters()

@@ -181,6 +181,8 @@ private slots:
     void raisedStyleSwapsThePens();
     void thumbPixelsFollowTheMapsAndTheMask_data();
     void thumbPixelsFollowTheMapsAndTheMask();
+    void finePicturesAtScale2_data();
+    void finePicturesAtScale2();
     void goldenPictures_data();
     void goldenPictures();
 
@@ -462,6 +464,56 @@ void TestSlideBar::thumbPixelsFollowTheMapsAndTheMask()
                                     .arg(colourName(picture.pixel(p)), colourName(want))));
         }
     }
+}
+
+void TestSlideBar::finePicturesAtScale2_data()
+{
+    QTest::addColumn<int>("style");
+    const QMetaEnum styles = QMetaEnum::fromType<TSlideBar::TThumbStyle>();
+    for (int style = TSlideBar::tsBar1; style <= TSlideBar::tsDiamond4; ++style)
+        QTest::newRow(styles.valueToKey(style)) << style;
+}
+
+// On a device twice as fine (a screen at scale 2) the thumb is its fine picture, pixel for pixel
+// through its fine mask, at the same place; the groove and the ticks are the same rectangles.
+void TestSlideBar::finePicturesAtScale2()
+{
+    QFETCH(int, style);
+    Window w;
+    QVERIFY_READY(w);
+    w.other->setFocus();
+    w.bar->setThumbStyle(static_cast<TSlideBar::TThumbStyle>(style));
+    const auto rendu = [&](int echelle) {
+        QImage image(w.bar->size() * echelle, QImage::Format_RGB32);
+        image.setDevicePixelRatio(echelle);
+        image.fill(Qt::black);
+        w.bar->render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    const QImage under = rendu(1);  // thumb at level 1, far from the middle
+    w.bar->setPosition(2);
+    const QImage simple = rendu(1);
+    const QImage fin = rendu(2);
+    QCOMPARE(simple, w.picture());  // a picture at scale 2 leaves the bar as it was at 1
+
+    const QString name = QString::fromLatin1(QMetaEnum::fromType<TSlideBar::TThumbStyle>().valueToKey(style)).mid(2).toUpper();
+    QImage picture(QStringLiteral(":/thumbs/%1@2x.png").arg(name));
+    QImage mask(QStringLiteral(":/thumbs/%1MASK@2x.png").arg(name));
+    QVERIFY(!picture.isNull() && !mask.isNull());
+    const QRect thumb = w.bar->ThumbRect();
+    QCOMPARE(picture.size(), thumb.size() * 2);
+    const QRect fineThumb(thumb.topLeft() * 2, thumb.size() * 2);
+    for (int y = 0; y < fin.height(); ++y)
+        for (int x = 0; x < fin.width(); ++x) {
+            const QPoint p(x, y);
+            QRgb want = simple.pixel(x / 2, y / 2);
+            if (fineThumb.contains(p))
+                want = qGray(mask.pixel(p - fineThumb.topLeft())) == 0 ? picture.pixel(p - fineThumb.topLeft())
+                                                                       : under.pixel(x / 2, y / 2);
+            QVERIFY2(fin.pixel(p) == want, qPrintable(QStringLiteral("pixel (%1, %2): %3, expected %4")
+                                                          .arg(x).arg(y).arg(colourName(fin.pixel(p)), colourName(want))));
+        }
 }
 
 // Another window taking the keyboard is not the focus leaving the bar: it still has it when its

@@ -351,15 +351,24 @@ void TestUpend::imagesDeReference_data()
     QTest::addColumn<QString>("serie");
     QTest::addColumn<QByteArray>("entree");
     QTest::addColumn<QString>("lettres");
+    QTest::addColumn<int>("niveau");
     QTest::addColumn<int>("erreurs");
+    QTest::addColumn<bool>("perdu");
+    // Each picture at the scale it was taken at: the test runs once at 1 and once at 2 (QT_SCALE_FACTOR).
+    if (qApp->devicePixelRatio() == 2) {
+        // The whole drawing, the word lost at level 1: every shape's edges at the screen's resolution.
+        QTest::newRow("echelle2") << QStringLiteral("tests/dialog/images/echelle2.png") << QStringLiteral("Fruits.pdu")
+                                  << QByteArray("tarte aux pommes") << QStringLiteral("BCDFGHIJKLNQVW") << 1 << 14 << true;
+        return;
+    }
     QTest::newRow("creation") << QStringLiteral("tests/dialog/images/creation.png") << QStringLiteral("Fruits.pdu")
-                              << QByteArray("tarte aux pommes") << QString() << 0;
+                              << QByteArray("tarte aux pommes") << QString() << 1 << 0 << false;
     // Level 2, an expression with a blank: hits, misses and a shown blank.
     QTest::newRow("partie") << QStringLiteral("tests/dialog/images/partie.png") << QStringLiteral("Fruits.pdu")
-                            << QByteArray("tarte aux pommes") << QStringLiteral("EAUTZKW ") << 3;
+                            << QByteArray("tarte aux pommes") << QStringLiteral("EAUTZKW ") << 2 << 3 << false;
     // The README's picture: an entry of a shipped series, under that series' name.
     QTest::newRow("readme") << QStringLiteral("docs/jeu-du-pendu.png") << QString::fromUtf8("Fruits et légumes.pdu")
-                            << QByteArray("pomme de terre") << QStringLiteral("ETSOIR") << 2;
+                            << QByteArray("pomme de terre") << QStringLiteral("ETSOIR") << 2 << 2 << false;
 }
 
 void TestUpend::imagesDeReference()
@@ -368,7 +377,9 @@ void TestUpend::imagesDeReference()
     QFETCH(QString, serie);
     QFETCH(QByteArray, entree);
     QFETCH(QString, lettres);
+    QFETCH(int, niveau);
     QFETCH(int, erreurs);
+    QFETCH(bool, perdu);
     const QString nom = QFileInfo(image).baseName();
     const QString source = qEnvironmentVariable("PENDU_SOURCE_DIR", QStringLiteral(PENDU_SOURCE_DIR));
     const QString livree = source + QStringLiteral("/resources/series/") + serie;
@@ -380,16 +391,18 @@ void TestUpend::imagesDeReference()
     ecrireSerie(serie, entree);
     QVERIFY(ouvrir());
     if (!lettres.isEmpty()) {
-        glissiere()->setPosition(2);
+        glissiere()->setPosition(niveau);
         QVERIFY(choisirSerie(serie));
         for (const QChar c : lettres)
             proposer(QString(c));
-        QVERIFY(partie().EnCours());
         QCOMPARE(partie().NbErreurs, erreurs);
-        taper(QStringLiteral("r"));
+        QCOMPARE(partie().EnCours(), !perdu);
+        if (!perdu)
+            taper(QStringLiteral("r"));
     }
+    const int echelle = qRound(qApp->devicePixelRatio());
     const QImage obtenue = m_dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(obtenue.size(), QSize(629, TGradientCaption::HauteurBarre() + 356));
+    QCOMPARE(obtenue.size(), QSize(629, TGradientCaption::HauteurBarre() + 356) * echelle);
 
     const QString polices = dossierDesPolices();
     const QString chemin = polices.isEmpty()
@@ -406,7 +419,9 @@ void TestUpend::imagesDeReference()
 
     // Text pixels depend on the installed fonts' exact build: a few may differ inside text boxes, none
     // elsewhere.
-    const QList<ZoneDeTexte> zones = zonesDeTexte();
+    QList<ZoneDeTexte> zones = zonesDeTexte();
+    for (ZoneDeTexte& zone : zones)
+        zone.rect = QRect(zone.rect.topLeft() * echelle, zone.rect.size() * echelle);
     QList<int> ecarts(zones.size(), 0);
     int ecartsHorsTexte = 0;
     for (int y = 0; y < obtenue.height(); ++y)

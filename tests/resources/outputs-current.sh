@@ -33,7 +33,9 @@ attendus=(
     resources/pictures/icon32.png
     resources/pictures/jeu-du-pendu.ico
     resources/pictures/image1.bmp
+    resources/pictures/image1@2x.bmp
     resources/pictures/fond.bmp
+    resources/pictures/fond@2x.bmp
     game/TitreBrouille.cpp
 )
 for taille in 16 22 24 32 48 64 128 256; do
