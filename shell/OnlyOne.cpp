@@ -4,6 +4,7 @@
 #include "Guichet.h"
 #include "HeureX11.h"
 #include "Marqueur.h"
+#include "PorteWayland.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -362,7 +363,7 @@ void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)
     // A Wayland compositor un-minimises only the window it activates, with those that belong to it,
     // and the game cannot tell that it was minimised: the launcher's token goes to the background,
     // which passes the focus on to the window the player can use (TFondForm).
-    if (fond && !jeton.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (fond && !jeton.isEmpty() && PorteWayland::Active())
         cible = fond;
     if (cible) {
         RafraichirHeureX11(*cible);
