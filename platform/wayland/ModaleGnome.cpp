@@ -16,14 +16,23 @@ namespace {
 // The version this game knows; 4 brings the request that lets go of a window's object.
 constexpr uint32_t kVersionConnue = 4;
 
-// On a queue of ours.
+// mutter tells what it offers and how it tiles each window: the game needs neither, but an event no
+// one reads is kept, and mutter sends about ten a word played.
+void Capabilities(void*, gtk_shell1*, uint32_t) {}
+void Configure(void*, gtk_surface1*, wl_array*) {}
+void ConfigureEdges(void*, gtk_surface1*, wl_array*) {}
+
+constexpr gtk_shell1_listener kEcouteCoquille{Capabilities};
+constexpr gtk_surface1_listener kEcouteSurface{Configure, ConfigureEdges};
+
+// On Qt's own queue, which Qt dispatches as it reads the connection.
 gtk_shell1* Coquille()
 {
     static gtk_shell1* const coquille = [] {
-        wl_display* affichage = PorteWayland::Affichage();
-        return affichage ? GlobalWayland::Lier<gtk_shell1>(gtk_shell1_interface, kVersionConnue,
-                                                           wl_display_create_queue(affichage))
-                         : nullptr;
+        auto* objet = GlobalWayland::Lier<gtk_shell1>(gtk_shell1_interface, kVersionConnue);
+        if (objet != nullptr)
+            gtk_shell1_add_listener(objet, &kEcouteCoquille, nullptr);
+        return objet;
     }();
     return coquille;
 }
@@ -81,6 +90,7 @@ private:
         if (surface == nullptr)
             return;
         m_surfaceGtk = gtk_shell1_get_gtk_surface(Coquille(), surface);
+        gtk_surface1_add_listener(m_surfaceGtk, &kEcouteSurface, nullptr);
         gtk_surface1_set_modal(m_surfaceGtk);
         wl_display_flush(PorteWayland::Affichage());
     }
