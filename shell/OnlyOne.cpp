@@ -358,12 +358,10 @@ void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)
     // Focus first, for the one window the player can use: a window manager that sees a game in the
     // background ask to raise or activate its windows turns it down and marks them as demanding
     // attention, and the background, blocked by the modal window, would keep the mark for good.
+    // On Wayland too: a compositor that marks the window a token names instead of focusing it (sway's
+    // default) lifts the mark only when that window gets the focus, and the player reaching the game
+    // gives it to the window the player last used, never to the background.
     QWidget* cible = modal ? modal : fond;
-    // A Wayland compositor un-minimises only the window it activates, with those that belong to it,
-    // and the game cannot tell that it was minimised: the launcher's token goes to the background,
-    // which passes the focus on to the window the player can use (TFondForm).
-    if (fond && !jeton.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        cible = fond;
     if (cible) {
         RafraichirHeureX11(*cible);
         // Qt's Wayland plugin hands the compositor this token with the activation request, and

@@ -19,6 +19,7 @@ run_packages=(
   qt6-wayland
   qt6-base-private-dev
   libwayland-dev
+  wayland-protocols
   libxcb1-dev
   qt6-translations-l10n
   fonts-liberation
@@ -60,7 +61,6 @@ test_packages=(
   weston
   sway
   wtype
-  wayland-protocols
   wfrench
   hunspell
   hunspell-fr

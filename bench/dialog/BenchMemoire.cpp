@@ -1,10 +1,11 @@
 // A long evening through the game dialog, offscreen: a series of 1,200 words chosen in the picker,
-// then 1,100 words played in a row, letters typed as key presses then Enter, every third word lost,
-// the game's own message boxes answered once painted, each next word asked for with
-// "Nouveau mot". The heap in use is sampled every ten words; after the first hundred its growth per
-// word, the slope of a least-squares line, must stay under the goal; the resident size, which pages
-// and the other threads blur, is printed beside it. Prints the figures and "ok" or "not ok"; exits
-// non-zero above the goal. memoire-x11.sh runs it again under X11.
+// then 1,100 words played in a row, letters typed as key presses then Enter, every third word lost, the game's own message boxes answered once
+// painted, each next word asked for with "Nouveau mot". The heap in use (the interface thread's) and
+// the data segment (VmData: every thread's heap, a Wayland connection's reader among them) are sampled
+// every ten words; after the first hundred their growth per word, the slope of a least-squares line,
+// must stay under the goal; the resident size, which pages blur, is printed beside them. Prints the
+// figures and "ok" or "not ok"; exits non-zero above the goal. memoire-x11.sh runs it again under X11,
+// e2e_soiree_gnome on GNOME's Wayland session, where the dialog is declared modal as the game does it.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "FileListBox.h"
+#include "ModaleGnome.h"
 #include "Partie.h"
 #include "Upend.h"
 
@@ -43,6 +45,20 @@ double TasEnUsage()
 {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The process's data segment, in kB.
+double DonneesKio()
+{
+    double kio = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char ligne[256];
+        while (std::fgets(ligne, sizeof ligne, f) != nullptr)
+            if (std::sscanf(ligne, "VmData: %lf", &kio) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kio;
 }
 
 double RssKio()
@@ -100,19 +116,26 @@ void Proposer(QLineEdit& lettre, char c)
     taper(Qt::Key_Return, QStringLiteral("\r"));
 }
 
-// Answers each message box once its default button has been painted, as a player answers a box they
-// have seen: a box answered before it shows anything would skip what painting keeps.
+// Answers each message box once its default button has been painted and the box has the focus, as a
+// player answers a box they have seen: a box answered before it shows anything would skip what
+// painting keeps, and one answered before the desktop gave it the focus what the desktop says then.
 class Repondeur final : public QObject {
 public:
     bool eventFilter(QObject* objet, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto* bouton = qobject_cast<QPushButton*>(objet);
-        auto* boite = bouton ? qobject_cast<QMessageBox*>(bouton->window()) : nullptr;
-        if (boite && bouton == boite->defaultButton() && !boite->property("repondue").toBool()) {
+        QMessageBox* boite = nullptr;
+        if (event->type() == QEvent::Paint) {
+            auto* bouton = qobject_cast<QPushButton*>(objet);
+            boite = bouton ? qobject_cast<QMessageBox*>(bouton->window()) : nullptr;
+            if (boite && bouton == boite->defaultButton())
+                boite->setProperty("peinte", true);
+        } else if (event->type() == QEvent::WindowActivate) {
+            boite = qobject_cast<QMessageBox*>(objet);
+        }
+        if (boite && boite->property("peinte").toBool() && boite->isActiveWindow()
+            && !boite->property("repondue").toBool()) {
             boite->setProperty("repondue", true);
-            QTimer::singleShot(0, boite, [bouton] { bouton->click(); });
+            QTimer::singleShot(0, boite, [boite] { boite->defaultButton()->click(); });
         }
         return false;
     }
@@ -147,6 +170,7 @@ int main(int argc, char** argv)
     dialogue.setDossierProgramme(QString::fromStdString(dossier.string()));
     dialogue.setDossierJoueur(QString());
     dialogue.setGraine(11);
+    new ModaleGnome(dialogue);
     dialogue.show();
     QCoreApplication::processEvents();
     auto* fichiers = dialogue.findChild<TFileListBox*>(QStringLiteral("FileListBox1"));
@@ -155,7 +179,7 @@ int main(int argc, char** argv)
     fichiers->setCurrentRow(0);
     dialogue.FileListBox1Click();  // loads the series and draws the first word
 
-    std::vector<double> mots, tas, rss;
+    std::vector<double> mots, tas, donnees, rss;
     int joues = 0, echecs = 0;
     // One word a turn of the event loop, so that whatever is deleted later is deleted as in the game.
     std::function<void()> jouer = [&] {
@@ -176,6 +200,7 @@ int main(int argc, char** argv)
         if (joues >= kMotsRodage && joues % kPas == 0) {
             mots.push_back(joues);
             tas.push_back(TasEnUsage());
+            donnees.push_back(DonneesKio());
             rss.push_back(RssKio());
         }
         if (joues == kMotsRodage + kMotsMesures) {
@@ -195,13 +220,18 @@ int main(int argc, char** argv)
     }
 
     const double penteTas = Pente(mots, tas);
+    const double penteDonnees = Pente(mots, donnees) * 1024.0;
     const double penteRss = Pente(mots, rss) * 1024.0;
-    std::printf("%d words played, measured over words %d to %d\n", joues, kMotsRodage, joues);
+    std::printf("%d words played, measured over words %d to %d; windows declared modal to GNOME's compositor: %s\n",
+                joues, kMotsRodage, joues, ModaleGnome::Offerte() ? "yes" : "no");
     std::printf("  heap in use  %9.1f kB -> %9.1f kB   growth %7.1f bytes a word\n", tas.front() / 1024,
                 tas.back() / 1024, penteTas);
+    std::printf("  data (VmData)%9.1f kB -> %9.1f kB   growth %7.1f bytes a word\n", donnees.front(),
+                donnees.back(), penteDonnees);
     std::printf("  resident     %9.1f kB -> %9.1f kB   growth %7.1f bytes a word\n", rss.front(), rss.back(),
                 penteRss);
-    const bool ok = penteTas < kCroissanceMax;
-    std::printf("%s - heap growth %.1f bytes a word (goal < %.0f)\n", ok ? "ok" : "not ok", penteTas, kCroissanceMax);
+    const bool ok = penteTas < kCroissanceMax && penteDonnees < kCroissanceMax;
+    std::printf("%s - heap growth %.1f, data growth %.1f bytes a word (goal < %.0f)\n", ok ? "ok" : "not ok", penteTas,
+                penteDonnees, kCroissanceMax);
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -5,29 +5,14 @@
 // a build without that protocol) it does nothing: those place a window over its owner themselves.
 
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
-class QWindow;
 
 class ModaleGnome final : public QObject {
-    Q_OBJECT
 public:
     // Becomes a child of the window, and ends with it.
     explicit ModaleGnome(QWidget& fenetre);
-    ~ModaleGnome() override;
 
     // Whether this build speaks the protocol and the compositor the game runs on offers it.
     static bool Offerte();
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override;
-
-private:
-    void Suivre(QWindow* fenetre);
-    void Declarer();
-    void Oublier();
-
-    QPointer<QWindow> m_suivie;
-    void* m_surfaceGtk = nullptr;  // the protocol's object for the window's shown surface
 };

@@ -1,18 +1,11 @@
 #include "RappelBoite.h"
 
+#include "PorteWayland.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
-
-namespace {
-
-bool SurWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-}  // namespace
 
 RappelBoite::RappelBoite(QWidget& boite)
     : m_boite(&boite)
@@ -74,7 +67,7 @@ void RappelBoite::Ramener()
         premier = premier->parentWidget()->window();
     if (premier != m_boite && premier->isMinimized())
         return;
-    if (SurWayland()) {
+    if (PorteWayland::Active()) {
         // No request un-minimises a window on every compositor, and the compositor does not say
         // that it minimised one; a top-level mapped anew always shows.
         m_attenteFocus = true;

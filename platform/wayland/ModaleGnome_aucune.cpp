@@ -9,18 +9,7 @@ ModaleGnome::ModaleGnome(QWidget& fenetre)
 {
 }
 
-ModaleGnome::~ModaleGnome() = default;
-
 bool ModaleGnome::Offerte()
 {
     return false;
 }
-
-bool ModaleGnome::eventFilter(QObject*, QEvent*)
-{
-    return false;
-}
-
-void ModaleGnome::Suivre(QWindow*) {}
-void ModaleGnome::Declarer() {}
-void ModaleGnome::Oublier() {}
