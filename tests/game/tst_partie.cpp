@@ -127,6 +127,23 @@ TEST_F(UnePartie, TheSameSeedGivesTheSameOrder) {
     EXPECT_NE(ordre(42), ordre(43));
 }
 
+// The words a seed draws from a series are part of the game: screenshots and end-to-end runs start
+// from a fixed seed. Entries set aside as the file is read take no turn in the draw.
+TEST_F(UnePartie, ASeedDrawsTheSameWordsFromTheSameSeries) {
+    const struct {
+        std::uint32_t graine;
+        const char* ordre;
+    } cas[] = {{0, "EFGHCDBA"}, {1, "DHFGABCE"}, {42, "CGHAEFDB"}, {4000000000u, "HCFABEDG"}};
+    for (const auto& c : cas) {
+        ListeMots liste;
+        Remplir(liste, {"a", "", "b", "c\t", "c", "d", "  ", "e", "f", "\x7F", "g", "h"});
+        partie.Semer(c.graine);
+        Texte ordre;
+        while (partie.TirerMot(liste, 1) == Tirage::MotTire) ordre += partie.MotATrouver;
+        EXPECT_EQ(ordre, c.ordre) << c.graine;
+    }
+}
+
 TEST(TableDesNiveaux, ShapesAppearAtEachMiss) {
     const struct {
         std::int32_t niveau;
