@@ -71,7 +71,7 @@ TEST_F(UnePartie, EmptyAndUnplayableEntriesAreDroppedUntilTheSeriesRunsOut) {
         std::set<Texte> tires;
         while (partie.TirerMot(liste, 1) == Tirage::MotTire) tires.insert(partie.MotATrouver);
         EXPECT_EQ(tires, (std::set<Texte>{"POMME", "POIRE"})) << graine;
-        EXPECT_EQ(liste.Count(), 0);
+        EXPECT_EQ(liste.Nombre(), 0);
         EXPECT_FALSE(partie.EnCours());
     }
 }
