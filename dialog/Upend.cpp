@@ -21,7 +21,7 @@
 #include "CopieSerie.h"
 #include "DescriptionsLecteurs.h"
 #include "DossierJoueur.h"
-#include "FichierSerie.h"
+#include "CheminSysteme.h"
 #include "FileListBox.h"
 #include "FiltreLettre.h"
 #include "GradientCaption.h"
@@ -246,8 +246,7 @@ void TPendForm::FileListBox1Click()
     const QString nom = m_ui->FileListBox1->FileName();
     if (nom.isEmpty())
         return;
-    if (const auto message = m_listBox1.LoadFromFile(
-            std::filesystem::path(m_ui->FileListBox1->NativeFilePath().toStdString()), OuvrirFichierSerie)) {
+    if (const auto message = m_motsATirer.Charger(std::filesystem::path(m_ui->FileListBox1->NativeFilePath().toStdString()))) {
         m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
         return;
     }
@@ -288,7 +287,7 @@ void TPendForm::SerieArrivee()
     const Traitement traitement(*this);
     if (const QString chemin = std::exchange(m_cheminArrive, {}); !chemin.isEmpty()) {
         pendu::ListeMots liste;
-        if (const auto message = liste.LoadFromFile(CheminSysteme(chemin), OuvrirFichierSerie)) {
+        if (const auto message = liste.Charger(CheminSysteme(chemin))) {
             m_plateforme->MessageBox(this, Plateforme::TypeMessage::Erreur, VersQString(*message));
             return;
         }
@@ -307,7 +306,7 @@ void TPendForm::SerieArrivee()
     m_serieSuivante.reset();
     m_lecteurs->setSerieSuivante(QString());
     AfficherAvis();
-    m_listBox1 = std::move(suivante.liste);
+    m_motsATirer = std::move(suivante.liste);
     JouerSerie(suivante.nom);
 }
 
@@ -325,7 +324,7 @@ void TPendForm::AfficherAvis()
 
 void TPendForm::btnNouveauMotClick()
 {
-    if (m_partie.TirerMot(m_listBox1, m_ui->SlideBar1->Position()) == pendu::Tirage::SerieEpuisee) {
+    if (m_partie.TirerMot(m_motsATirer, m_ui->SlideBar1->Position()) == pendu::Tirage::SerieEpuisee) {
         m_plateforme->MessageBox(this, Plateforme::TypeMessage::Avertissement,
                                 VersQString(pendu::kTextePlusDeMots));
         m_ui->btnNouveauMot->setEnabled(false);

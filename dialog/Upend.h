@@ -25,6 +25,29 @@ namespace Ui {
 class TPendForm;
 }
 
+// The controls keep the names the game was designed with (PendForm.ui); what each one is:
+//   Label2              the chosen series' name
+//   Label3              the notice (a letter already tried, the series that comes next)
+//   Label4              the link to more games, along the bottom
+//   Label1              the picker's prompt, "Cliquer sur un fichier de mots"
+//   Image1              the picture of a clover and a flying child
+//   Bevel1, Shape1...15 the gallows drawing (Potence): its frame and its fifteen shapes
+//   edtLettre           the letter box
+//   edtMot              the word to find, its letters found so far
+//   BConf               "Confirmer": plays the letter in the box
+//   btnNouveauMot       "Nouveau mot": draws the next word of the series
+//   btnNouvelleSerie    "Nouvelle série": shows the series picker again
+//   Button1             "Aide": opens the help
+//   BitBtn1             "Fermer": closes the game
+//   Panel2              words found out of words played
+//   Panel3              the score
+//   Panel4              the level, with SlideBar1 in it
+//   SlideBar1           the level, 1 to 3
+//   MovPanel1           the series picker, which the player can drag
+//   FileListBox1        the picker's list of series files
+//   Timer1              clears the notice
+//   RxGradientCaption1  the title bar, painted in a gradient
+//   ListBox1            not a control here: the word list m_motsATirer
 class TPendForm : public QDialog {
     Q_OBJECT
 public:
@@ -45,7 +68,7 @@ public:
 
     const pendu::Commune& Totaux() const { return m_commune; }
     const pendu::Partie& PartieEnCours() const { return m_partie; }
-    const pendu::ListeMots& ListBox1() const { return m_listBox1; }
+    const pendu::ListeMots& MotsATirer() const { return m_motsATirer; }
     Potence& Dessin() const { return *m_potence; }
 
 public slots:
@@ -117,7 +140,7 @@ private:
 
     pendu::Commune m_commune;
     pendu::Partie m_partie{m_commune};
-    pendu::ListeMots m_listBox1;
+    pendu::ListeMots m_motsATirer;  // the chosen series' entries not drawn yet
 
     QString m_dossierProgramme;
     QString m_dossierJoueur;

@@ -241,33 +241,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
                                       return static_cast<std::ptrdiff_t>(n);
                                   }};
     };
-    pendu::LecteurSerie lecteur(morceau);
-    Exiger(lecteur.Lire(source(donnes)) == pendu::LecteurSerie::Issue::Lue, "read in pieces");
-    const std::size_t octetsGardes = lecteur.Taille();
-    Exiger(std::string_view(lecteur.Entrees().get(), octetsGardes) == Joindre(jouables, "\n"), "entries read in pieces");
+    const pendu::LecteurSerie::Lecture lecture = pendu::LecteurSerie(morceau).Lire(source(donnes));
+    Exiger(lecture.issue == pendu::LecteurSerie::Issue::Lue, "read in pieces");
+    const pendu::EntreesSerie& gardees = lecture.entrees;
+    Exiger(std::string_view(gardees.texte.get(), gardees.taille) == Joindre(jouables, "\n"), "entries read in pieces");
+    Exiger(gardees.debuts.size() == jouables.size(), "one start per entry read in pieces");
+    for (std::size_t i = 0, debut = 0; i < jouables.size(); debut += jouables[i].size() + 1, ++i)
+        Exiger(gardees.debuts[i] == debut, "where each entry read in pieces starts");
     pendu::ListeMots enMemoire;
-    Exiger(!enMemoire.LoadFromFile("memoire.pdu", [&](const std::filesystem::path&) { return source(donnes); }), "a source loads");
-    Exiger(enMemoire.Count() == static_cast<int>(jouables.size()), "count from a source");
+    Exiger(!enMemoire.Charger("memoire.pdu", [&](const std::filesystem::path&) { return source(donnes); }), "a source loads");
+    Exiger(enMemoire.Nombre() == static_cast<int>(jouables.size()), "count from a source");
 
     Ecrire(contenu);
     pendu::ListeMots liste;
-    Exiger(!liste.LoadFromFile(Fichier()).has_value(), "a regular file loads");
-    Exiger(liste.Count() == static_cast<int>(jouables.size()), "loaded count");
-    for (int i = 0; i < liste.Count(); ++i) Exiger(liste.Vue(i) == jouables[static_cast<std::size_t>(i)], "loaded entry");
+    Exiger(!liste.Charger(Fichier()).has_value(), "a regular file loads");
+    Exiger(liste.Nombre() == static_cast<int>(jouables.size()), "loaded count");
+    for (int i = 0; i < liste.Nombre(); ++i) Exiger(liste.Vue(i) == jouables[static_cast<std::size_t>(i)], "loaded entry");
 
-    // Deleting in an order drawn from the input keeps the others in order. A few dozen deletes
-    // show it: deleting every entry of a large input would cost the square of its entries.
+    // Removing in an order drawn from the input keeps the others in order. A few dozen removals
+    // show it: removing every entry of a large input would cost the square of its entries.
     Lignes modele = jouables;
     std::size_t graine = taille;
     for (int fois = 0; !modele.empty() && fois < 64; ++fois) {
         graine = graine * 6364136223846793005u + 1442695040888963407u;
         const std::size_t index = (graine >> 33) % modele.size();
-        liste.Delete(static_cast<int>(index));
+        liste.Retirer(static_cast<int>(index));
         modele.erase(modele.begin() + static_cast<std::ptrdiff_t>(index));
-        Exiger(liste.Count() == static_cast<int>(modele.size()), "count after delete");
+        Exiger(liste.Nombre() == static_cast<int>(modele.size()), "count after a removal");
         if (!modele.empty()) {
             const std::size_t j = (graine >> 17) % modele.size();
-            Exiger(liste.Vue(static_cast<int>(j)) == modele[j], "entry after delete");
+            Exiger(liste.Vue(static_cast<int>(j)) == modele[j], "entry after a removal");
         }
     }
     for (std::size_t i = 0; i < modele.size(); ++i) Exiger(liste.Vue(static_cast<int>(i)) == modele[i], "entries left");

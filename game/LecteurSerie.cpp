@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace pendu {
 
@@ -73,6 +75,90 @@ std::size_t LongueurPliee(std::string_view entree) {
     return n;
 }
 
+struct Ligne {
+    std::size_t fin;     // where its line end lies
+    unsigned drapeaux;   // the classes of its bytes, or-ed together
+};
+
+// The line that starts at debut. The text ends with a line end: the scan needs no bound.
+Ligne LireLigne(const char* texte, std::size_t debut) {
+    Ligne ligne{debut, kBlanc};
+    for (;; ++ligne.fin) {
+        const unsigned char classe = kClasses[static_cast<unsigned char>(texte[ligne.fin])];
+        if (classe == kFinDeLigne) return ligne;
+        ligne.drapeaux |= classe;
+    }
+}
+
+// Where the next line starts: after a CR LF, or after a lone CR or LF.
+std::size_t LigneSuivante(const char* texte, std::size_t fin, std::size_t taille) {
+    const bool crlf = texte[fin] == '\r' && fin + 1 < taille && texte[fin + 1] == '\n';
+    return fin + 1 + crlf;
+}
+
+// EntreeJouable for a line whose bytes were classed as it was read: the fold is counted only for the
+// rare line longer than any entry played.
+bool LigneJouable(std::string_view ligne, unsigned drapeaux) {
+    return drapeaux == kLettre && (ligne.size() <= kLongueurMaxEntree || LongueurPliee(ligne) <= kLongueurMaxEntree);
+}
+
+struct Octets {
+    std::unique_ptr<char[]> donnees;
+    std::size_t taille = 0;
+};
+
+// The source's bytes to its end, with room after them for the LF that GarderJouables puts there.
+LecteurSerie::Issue LireOctets(const SourceSerie& source, std::size_t morceau, Octets& lus) {
+    if (source.taille > kTailleMaxSerie) return LecteurSerie::Issue::TropGros;
+    // Room for the file as announced, a piece more to see its end, and the LF put after the text.
+    std::size_t capacite = static_cast<std::size_t>(source.taille) + morceau + 1;
+    // Not zeroed: the bytes are read into it at once (fresh memory is costly; "one line of 64 MiB").
+    lus.donnees = std::make_unique_for_overwrite<char[]>(capacite);
+    for (;;) {
+        if (lus.taille + morceau + 1 > capacite) {  // the file grew since it was opened
+            capacite = std::max(2 * capacite, lus.taille + morceau + 1);
+            auto plus = std::make_unique_for_overwrite<char[]>(capacite);
+            std::memcpy(plus.get(), lus.donnees.get(), lus.taille);
+            lus.donnees = std::move(plus);
+        }
+        const std::ptrdiff_t n = source.lire(lus.donnees.get() + lus.taille, morceau);
+        if (n < 0 || static_cast<std::size_t>(n) > morceau) return LecteurSerie::Issue::Impossible;
+        lus.taille += static_cast<std::size_t>(n);
+        if (lus.taille > kTailleMaxSerie) return LecteurSerie::Issue::TropGros;
+        if (n == 0) return LecteurSerie::Issue::Lue;
+    }
+}
+
+// Keeps the playable entries of the decoded text, written over it, each at or before where it was
+// read, and each followed by a LF.
+EntreesSerie GarderJouables(Octets octets, Place place) {
+    char* const debutOctets = octets.donnees.get();
+    char* const texte = debutOctets + place.debut;
+    // A LF after the text ends its last line, so that no loop below needs to watch for the end.
+    texte[place.taille] = '\n';
+    EntreesSerie entrees;
+    // An entry takes two bytes at least, a character and its line end: the starts never move, and
+    // the room that fewer entries leave unwritten costs no memory ("32 million one-letter entries").
+    entrees.debuts.reserve(place.taille / 2 + 1);
+    char* sortie = debutOctets;
+    for (std::size_t debut = 0; debut < place.taille;) {
+        const Ligne ligne = LireLigne(texte, debut);
+        // Read before the entry's LF may be written over this line end.
+        const std::size_t suivante = LigneSuivante(texte, ligne.fin, place.taille);
+        const std::size_t longueur = ligne.fin - debut;
+        if (LigneJouable({texte + debut, longueur}, ligne.drapeaux)) {
+            entrees.debuts.push_back(static_cast<std::uint32_t>(sortie - debutOctets));
+            if (sortie != texte + debut) std::memmove(sortie, texte + debut, longueur);
+            sortie += longueur;
+            *sortie++ = '\n';
+        }
+        debut = suivante;
+    }
+    entrees.taille = static_cast<std::size_t>(sortie - debutOctets);
+    entrees.texte = std::move(octets.donnees);
+    return entrees;
+}
+
 }  // namespace
 
 bool EntreeJouable(std::string_view entree) {
@@ -83,57 +169,12 @@ bool EntreeJouable(std::string_view entree) {
 
 LecteurSerie::LecteurSerie(std::size_t morceau) : m_morceau(std::max<std::size_t>(morceau, 1)) {}
 
-LecteurSerie::Issue LecteurSerie::Lire(const SourceSerie& source) {
-    m_taille = 0;
-    if (source.taille > kTailleMaxSerie) return Issue::TropGros;
-    // Room for the file as announced, a piece more to see its end, and the LF put after the text.
-    std::size_t capacite = static_cast<std::size_t>(source.taille) + m_morceau + 1;
-    m_octets = std::make_unique_for_overwrite<char[]>(capacite);
-    for (;;) {
-        if (m_taille + m_morceau + 1 > capacite) {  // the file grew since it was opened
-            capacite = std::max(2 * capacite, m_taille + m_morceau + 1);
-            auto plus = std::make_unique_for_overwrite<char[]>(capacite);
-            std::memcpy(plus.get(), m_octets.get(), m_taille);
-            m_octets = std::move(plus);
-        }
-        const std::ptrdiff_t n = source.lire(m_octets.get() + m_taille, m_morceau);
-        if (n < 0 || static_cast<std::size_t>(n) > m_morceau) return Issue::Impossible;
-        m_taille += static_cast<std::size_t>(n);
-        if (m_taille > kTailleMaxSerie) return Issue::TropGros;
-        if (n == 0) break;
-    }
-
-    // The entries kept are written over the text, at or before where they were read. A LF after
-    // the text ends its last line, so that no loop below needs to watch for the end.
-    const Place place = Decoder(m_octets.get(), m_taille);
-    char* const texte = m_octets.get() + place.debut;
-    texte[place.taille] = '\n';
-    char* sortie = m_octets.get();
-    m_debuts.clear();
-    // An entry takes two bytes at least, a character and its line end: the starts never move, and
-    // the room that fewer entries leave unwritten costs no memory ("32 million one-letter entries").
-    m_debuts.reserve(place.taille / 2 + 1);
-    for (std::size_t debut = 0; debut < place.taille;) {
-        std::size_t fin = debut;
-        unsigned drapeaux = 0;
-        for (unsigned char c; (c = kClasses[static_cast<unsigned char>(texte[fin])]) != kFinDeLigne; ++fin) drapeaux |= c;
-        // Read before the entry's LF may be written over this line end.
-        const bool crlf = texte[fin] == '\r' && fin + 1 < place.taille && texte[fin + 1] == '\n';
-        // The fold is counted only for the rare line longer than any entry played.
-        if (drapeaux == kLettre && (fin - debut <= kLongueurMaxEntree || LongueurPliee({texte + debut, fin - debut}) <= kLongueurMaxEntree)) {
-            m_debuts.push_back(static_cast<std::uint32_t>(sortie - m_octets.get()));
-            if (sortie != texte + debut) std::memmove(sortie, texte + debut, fin - debut);
-            sortie += fin - debut;
-            *sortie++ = '\n';
-        }
-        debut = fin + 1 + crlf;
-    }
-    m_taille = static_cast<std::size_t>(sortie - m_octets.get());
-    return Issue::Lue;
+LecteurSerie::Lecture LecteurSerie::Lire(const SourceSerie& source) const {
+    Octets octets;
+    const Issue issue = LireOctets(source, m_morceau, octets);
+    if (issue != Issue::Lue) return {issue, {}};
+    const Place place = Decoder(octets.donnees.get(), octets.taille);
+    return {Issue::Lue, GarderJouables(std::move(octets), place)};
 }
-
-std::unique_ptr<char[]> LecteurSerie::Entrees() { return std::move(m_octets); }
-
-std::vector<std::uint32_t> LecteurSerie::Debuts() { return std::move(m_debuts); }
 
 }  // namespace pendu

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <climits>
 
-#include "LecteurSerie.h"
 #include "ListeMots.h"
 
 namespace pendu {
@@ -55,24 +54,15 @@ void Partie::SemerHorloge() {
 }
 
 Tirage Partie::TirerMot(ListeMots& liste, std::int32_t niveau) {
-    for (;;) {
-        if (liste.Count() == 0) {
-            m_enCours = false;
-            return Tirage::SerieEpuisee;
-        }
-        std::uniform_int_distribution<int> loi(0, liste.Count() - 1);
-        const int index = loi(m_alea);
-        // Cleaning only takes blanks away: the cleaned word holds every other character of the entry.
-        Texte mot = NettoyerEspaces(liste.Vue(index));
-        liste.Delete(index);
-        if (!EntreeJouable(mot)) {
-            // An entry the player could never finish is dropped like an empty one.
-            MotATrouver.clear();
-            continue;
-        }
-        MotATrouver = Majuscules(std::move(mot));  // a very long entry is not copied once more
-        break;
+    if (liste.Nombre() == 0) {
+        m_enCours = false;
+        return Tirage::SerieEpuisee;
     }
+    std::uniform_int_distribution<int> loi(0, liste.Nombre() - 1);
+    const int index = loi(m_alea);
+    // The list holds only entries the series rules play (the reader keeps no other): each is a word.
+    MotATrouver = Majuscules(NettoyerEspaces(liste.Vue(index)));
+    liste.Retirer(index);
     LettresJouees.fill(false);
     NbErreurs = 0;
     m_commune.Niveau = std::clamp(niveau, 1, kNiveauMax);

@@ -55,11 +55,9 @@ public:
     void Semer(std::uint32_t graine);
     void SemerHorloge();
 
-    // The word draw: picks, removes and cleans entries until one is playable, then resets the record
-    // with Niveau := niveau (brought into 1 ... 3). An entry that EntreeJouable refuses (empty after
-    // clean-up, or holding a character no key types) is dropped.
-    // SerieEpuisee: no game runs; the record is kept, except that MotATrouver is empty when this draw
-    // dropped an entry.
+    // The word draw: picks and removes an entry at random, cleans it (NettoyerEspaces) and upper-cases
+    // it, then resets the record with Niveau := niveau (brought into 1 ... 3).
+    // SerieEpuisee: the list is empty; no game runs and the record is kept.
     Tirage TirerMot(ListeMots& liste, std::int32_t niveau);
 
     // Letter guessing for one character already upper-cased. On a loss or a win this calls ScorePerdu or

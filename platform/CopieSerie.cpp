@@ -1,6 +1,6 @@
 #include "CopieSerie.h"
 
-#include "FichierSerie.h"
+#include "CheminSysteme.h"
 #include "ListeMots.h"
 
 #include <QDir>
@@ -37,7 +37,7 @@ QString NomDeCopie(const QString& nomDepose, int essai)
 std::variant<QString, pendu::Texte> CopierSerie(const QString& source, const QString& dossier)
 {
     const std::filesystem::path cheminSource = CheminSysteme(source);
-    const std::optional<pendu::SourceSerie> lu = OuvrirFichierSerie(cheminSource);
+    const std::optional<pendu::SourceSerie> lu = pendu::OuvrirSerie(cheminSource);
     if (!lu)
         return pendu::MessageOuvertureImpossible(cheminSource);
     if (lu->taille > pendu::kTailleMaxSerie)

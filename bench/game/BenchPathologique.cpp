@@ -39,10 +39,10 @@ bool Jouer(const pathologiques::Cas& cas) {
     Pire choix, chargement, proposition, tirage, lecture;
     std::optional<pendu::Texte> erreur;
     pendu::Tirage issue = choix.Mesurer([&] {
-        erreur = chargement.Mesurer([&] { return liste.LoadFromFile(chemin); });
+        erreur = chargement.Mesurer([&] { return liste.Charger(chemin); });
         return erreur ? pendu::Tirage::SerieEpuisee : partie.TirerMot(liste, 1);
     });
-    const int entrees = liste.Count() + (issue == pendu::Tirage::MotTire);
+    const int entrees = liste.Nombre() + (issue == pendu::Tirage::MotTire);
 
     int propositions = 0, parties = 0;
     while (issue == pendu::Tirage::MotTire && parties < 20) {

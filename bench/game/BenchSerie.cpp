@@ -96,36 +96,36 @@ BENCHMARK(BM_LectureSeule)->Unit(benchmark::kMillisecond);
 void BM_Chargement(benchmark::State& state) {
     ListeMots liste;
     for (auto _ : state) {
-        if (liste.LoadFromFile(Serie().Chemin())) state.SkipWithError("the series cannot be read");
-        benchmark::DoNotOptimize(liste.Count());
+        if (liste.Charger(Serie().Chemin())) state.SkipWithError("the series cannot be read");
+        benchmark::DoNotOptimize(liste.Nombre());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Serie().Taille()));
-    state.counters["entries"] = liste.Count();
+    state.counters["entries"] = liste.Nombre();
 }
 BENCHMARK(BM_Chargement)->Unit(benchmark::kMillisecond);
 
 void BM_Chargement1Mio(benchmark::State& state) {
     ListeMots liste;
     for (auto _ : state) {
-        if (liste.LoadFromFile(Serie1Mio().Chemin())) state.SkipWithError("the series cannot be read");
-        benchmark::DoNotOptimize(liste.Count());
+        if (liste.Charger(Serie1Mio().Chemin())) state.SkipWithError("the series cannot be read");
+        benchmark::DoNotOptimize(liste.Nombre());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Serie1Mio().Taille()));
-    state.counters["entries"] = liste.Count();
+    state.counters["entries"] = liste.Nombre();
 }
 BENCHMARK(BM_Chargement1Mio)->Unit(benchmark::kMillisecond);
 
 // One draw: random index, lookup, clean-up, removal and the record reset.
 void BM_Tirage(benchmark::State& state) {
     ListeMots liste;
-    if (liste.LoadFromFile(Serie().Chemin())) state.SkipWithError("the series cannot be read");
+    if (liste.Charger(Serie().Chemin())) state.SkipWithError("the series cannot be read");
     Commune commune;
     Partie partie(commune);
     partie.Semer(12345);
     for (auto _ : state) {
         if (partie.TirerMot(liste, 2) == Tirage::SerieEpuisee) {
             state.PauseTiming();
-            liste.LoadFromFile(Serie().Chemin());
+            liste.Charger(Serie().Chemin());
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(partie.MotAffiche.data());

@@ -474,7 +474,7 @@ void TestUpend::etatALaCreationPuisALActivation()
     QCOMPARE(lettre()->maxLength(), 1);
     QVERIFY(!minuteur()->isActive());
     QCOMPARE(minuteur()->interval(), 2500);
-    QCOMPARE(m_dlg->ListBox1().Count(), 0);
+    QCOMPARE(m_dlg->MotsATirer().Nombre(), 0);
     QCOMPARE(glissiere()->Position(), 1);
     QVERIFY(choix()->isVisibleTo(m_dlg.get()));
 
@@ -995,12 +995,12 @@ void TestUpend::glissiereDeNiveau()
     if (entreDeuxParties) {
         QVERIFY(partie().MotATrouver != avant);
         QCOMPARE(m_dlg->Totaux().Niveau, position);
-        QCOMPARE(m_dlg->ListBox1().Count(), 0);
+        QCOMPARE(m_dlg->MotsATirer().Nombre(), 0);
     } else {
         // The running game keeps the level read at its draw.
         QCOMPARE(partie().MotATrouver, avant);
         QCOMPARE(m_dlg->Totaux().Niveau, 1);
-        QCOMPARE(m_dlg->ListBox1().Count(), 1);
+        QCOMPARE(m_dlg->MotsATirer().Nombre(), 1);
         proposer(QStringLiteral("z"));
         QCOMPARE(formesVisibles(), QSet<int>({1, 2}));
     }
@@ -1223,7 +1223,7 @@ void TestUpend::serieIllisibleLaisseToutCommeAvant()
     QCOMPARE(m_plateforme->boites[1].type, Type::Erreur);
     QCOMPARE(m_plateforme->boites[1].texte, QStringLiteral("Impossible d'ouvrir le fichier %1.")
                                                .arg(QDir::toNativeSeparators(m_dossier->filePath(nomAffiche))));
-    QCOMPARE(m_dlg->ListBox1().Count(), 1);
+    QCOMPARE(m_dlg->MotsATirer().Nombre(), 1);
     QCOMPARE(label("Label2")->text(), QStringLiteral("Deux"));
     QVERIFY(choix()->isVisible());
     QVERIFY(!partie().EnCours());
@@ -1325,7 +1325,7 @@ void TestUpend::serieOuverteJoueeAussitotOuApresLeMot()
     QTRY_COMPARE(label("Label2")->text(), QStringLiteral("Deux"));
     QVERIFY(partie().EnCours());
     QVERIFY(partie().MotATrouver == pendu::Texte("CHAT") || partie().MotATrouver == pendu::Texte("CHIEN"));
-    QCOMPARE(m_dlg->ListBox1().Count(), 1);
+    QCOMPARE(m_dlg->MotsATirer().Nombre(), 1);
     QVERIFY(label("Label3")->text().isEmpty());
     QVERIFY(!choix()->isVisible());
 
@@ -1504,15 +1504,15 @@ void TestUpend::memeSerieChoisieDeNouveauEstRechargee()
 {
     QVERIFY(ouvrir());
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
-    QCOMPARE(m_dlg->ListBox1().Count(), 1);
+    QCOMPARE(m_dlg->MotsATirer().Nombre(), 1);
     QVERIFY(gagner());
     QTest::mouseClick(bouton("btnNouveauMot"), Qt::LeftButton);
-    QCOMPARE(m_dlg->ListBox1().Count(), 0);
+    QCOMPARE(m_dlg->MotsATirer().Nombre(), 0);
     QVERIFY(gagner());
     QTest::mouseClick(bouton("btnNouvelleSerie"), Qt::LeftButton);
     QVERIFY(choisirSerie(QStringLiteral("Deux.pdu")));
     QVERIFY(partie().EnCours());
-    QCOMPARE(m_dlg->ListBox1().Count(), 1);
+    QCOMPARE(m_dlg->MotsATirer().Nombre(), 1);
 }
 
 void TestUpend::nomDeSerieMontreTelQuel()

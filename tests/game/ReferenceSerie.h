@@ -9,11 +9,8 @@
 
 namespace pendu {
 
-// Cuts a series file's bytes into entries: CR LF, lone CR and lone LF end a line, a NUL ends the
-// content, a final line end adds nothing. UTF-16 content (a little- or big-endian BOM) and UTF-8
-// content (a BOM, or valid UTF-8 with at least one multi-byte sequence before the first NUL) is
-// converted to Windows-1252 first; a character that Windows-1252 lacks becomes SUB (0x1A). Anything
-// else is Windows-1252 already.
+// Cuts a series file's bytes into entries as the series rules 2 to 4 of LecteurSerie.h say: decoded
+// into Windows-1252, ended by a NUL, cut at line ends. Every line is kept: rule 5 is EntreeJouable's.
 std::vector<Texte> DecouperSerie(std::string_view contenu);
 
 // The line rules alone, with no decoding: DecouperSerie of Windows-1252 content.

@@ -26,12 +26,12 @@ inline SourceSerie SourceDe(std::string octets, std::size_t morceau = std::strin
 inline void Remplir(ListeMots& liste, const std::vector<Texte>& entrees) {
     std::string contenu;
     for (const auto& e : entrees) contenu += e + "\n";
-    liste.LoadFromFile("memoire.pdu", [&](const std::filesystem::path&) { return SourceDe(contenu); });
+    liste.Charger("memoire.pdu", [&](const std::filesystem::path&) { return SourceDe(contenu); });
 }
 
 inline std::vector<Texte> Entrees(const ListeMots& liste) {
     std::vector<Texte> r;
-    for (int i = 0; i < liste.Count(); ++i) r.emplace_back(liste.Vue(i));
+    for (int i = 0; i < liste.Nombre(); ++i) r.emplace_back(liste.Vue(i));
     return r;
 }
 

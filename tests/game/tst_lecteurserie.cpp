@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ListeMots.h"
 #include "ReferenceSerie.h"
 #include "SerieEnMemoire.h"
 
@@ -26,19 +25,22 @@ Lignes Attendues(std::string_view contenu) {
     return r;
 }
 
-// The reader asking for pieces of `morceau` bytes, the source giving at most `donnes` at a time.
+// The reader asking for pieces of `morceau` bytes, the source giving at most `donnes` at a time: its
+// entries as their starts give them, each running to the LF after it.
 Lignes Lire(std::string_view contenu, std::size_t morceau, std::size_t donnes = std::string::npos) {
-    LecteurSerie lecteur(morceau);
-    if (lecteur.Lire(SourceDe(std::string(contenu), donnes)) != LecteurSerie::Issue::Lue) return {"(not read)"};
-    const std::size_t taille = lecteur.Taille();
-    const Texte entrees(lecteur.Entrees().get(), taille);
+    const LecteurSerie::Lecture lecture = LecteurSerie(morceau).Lire(SourceDe(std::string(contenu), donnes));
+    if (lecture.issue != LecteurSerie::Issue::Lue) return {"(not read)"};
+    const Texte texte(lecture.entrees.texte.get(), lecture.entrees.taille);
     Lignes r;
-    for (std::size_t debut = 0; debut < entrees.size();) {
-        const std::size_t fin = entrees.find('\n', debut);
+    std::size_t suivante = 0;
+    for (const std::uint32_t debut : lecture.entrees.debuts) {
+        if (debut != suivante) return {"(an entry does not start right after the one before)"};
+        const std::size_t fin = texte.find('\n', debut);
         if (fin == Texte::npos) return {"(no LF after the last entry)"};
-        r.push_back(entrees.substr(debut, fin - debut));
-        debut = fin + 1;
+        r.push_back(texte.substr(debut, fin - debut));
+        suivante = fin + 1;
     }
+    if (suivante != texte.size()) return {"(bytes after the last entry)"};
     return r;
 }
 
@@ -193,8 +195,9 @@ TEST(LecteurSerie, TellsAFailingOrEndlessSource) {
          LecteurSerie::Issue::TropGros},
     };
     for (const auto& c : cas) {
-        LecteurSerie lecteur(std::size_t{1} << 20);
-        EXPECT_EQ(lecteur.Lire({c.annoncee, c.lire}), c.attendue) << c.nom;
+        const LecteurSerie::Lecture lecture = LecteurSerie(std::size_t{1} << 20).Lire({c.annoncee, c.lire});
+        EXPECT_EQ(lecture.issue, c.attendue) << c.nom;
+        EXPECT_EQ(lecture.entrees.debuts.size(), 0u) << c.nom;
     }
 }
 

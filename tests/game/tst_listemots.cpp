@@ -174,7 +174,7 @@ TEST(EntreeJouable, SetsAsideWhatNoPlayerCouldFinish) {
 }
 
 // A reference model: the list must behave like a vector erased in place.
-TEST(ListeMots, DeletesByIndexKeepingFileOrder) {
+TEST(ListeMots, RemovesByIndexKeepingFileOrder) {
     std::mt19937 alea(7);
     for (int taille : {0, 1, 2, 3, 63, 64, 65, 128, 129, 1000}) {
         Lignes modele;
@@ -182,13 +182,13 @@ TEST(ListeMots, DeletesByIndexKeepingFileOrder) {
         ListeMots liste;
         Remplir(liste, modele);
         while (!modele.empty()) {
-            ASSERT_EQ(liste.Count(), static_cast<int>(modele.size()));
-            for (int i = 0; i < liste.Count(); ++i) ASSERT_EQ(liste.Vue(i), modele[i]) << taille;
-            const int index = std::uniform_int_distribution<int>(0, liste.Count() - 1)(alea);
-            liste.Delete(index);
+            ASSERT_EQ(liste.Nombre(), static_cast<int>(modele.size()));
+            for (int i = 0; i < liste.Nombre(); ++i) ASSERT_EQ(liste.Vue(i), modele[i]) << taille;
+            const int index = std::uniform_int_distribution<int>(0, liste.Nombre() - 1)(alea);
+            liste.Retirer(index);
             modele.erase(modele.begin() + index);
         }
-        EXPECT_EQ(liste.Count(), 0);
+        EXPECT_EQ(liste.Nombre(), 0);
     }
 }
 
@@ -196,15 +196,15 @@ TEST(ListeMots, RejectsIndexesOutsideTheList) {
     ListeMots liste;
     EXPECT_THROW(liste.Vue(0), std::out_of_range);
     Remplir(liste, {"A", "B"});
-    liste.Delete(1);
+    liste.Retirer(1);
     EXPECT_THROW(liste.Vue(1), std::out_of_range);
     EXPECT_THROW(liste.Vue(-1), std::out_of_range);
-    EXPECT_THROW(liste.Delete(1), std::out_of_range);
-    EXPECT_EQ(liste.Count(), 1);
+    EXPECT_THROW(liste.Retirer(1), std::out_of_range);
+    EXPECT_EQ(liste.Nombre(), 1);
     EXPECT_EQ(liste.Vue(0), "A");
     Remplir(liste, {});
-    EXPECT_EQ(liste.Count(), 0);
-    EXPECT_THROW(liste.Delete(0), std::out_of_range);
+    EXPECT_EQ(liste.Nombre(), 0);
+    EXPECT_THROW(liste.Retirer(0), std::out_of_range);
 }
 
 class FichiersSerie : public ::testing::Test {
@@ -233,7 +233,7 @@ TEST_F(FichiersSerie, EveryKindOfLineEndGivesTheSameEntries) {
         std::string contenu;
         for (const auto& e : lignes) contenu += e + fin;
         ListeMots liste;
-        EXPECT_EQ(liste.LoadFromFile(Ecrire("fin.pdu", contenu)), std::nullopt);
+        EXPECT_EQ(liste.Charger(Ecrire("fin.pdu", contenu)), std::nullopt);
         EXPECT_EQ(Entrees(liste), attendu) << "line end " << int(fin[0]) << " " << int(fin[1]);
     }
 }
@@ -245,11 +245,11 @@ TEST_F(FichiersSerie, UnplayableEntriesAreSetAsideWhenTheFileIsRead) {
         for (std::size_t decalage : {0, 1, 30, 62, 63, 64, 100}) {
             const std::string avant = std::string(decalage, ' ') + "x";
             ListeMots liste;
-            ASSERT_EQ(liste.LoadFromFile(Ecrire("t.pdu", avant + "\r\n" + Texte(c.entree) + "\r\nfin")), std::nullopt);
+            ASSERT_EQ(liste.Charger(Ecrire("t.pdu", avant + "\r\n" + Texte(c.entree) + "\r\nfin")), std::nullopt);
             EXPECT_EQ(Entrees(liste), (c.jouable ? Lignes{avant, Texte(c.entree), "fin"} : Lignes{avant, "fin"}))
                 << c.nom << " after " << decalage;
             // The same entry last, without a line end.
-            ASSERT_EQ(liste.LoadFromFile(Ecrire("t.pdu", avant + "\n" + Texte(c.entree))), std::nullopt);
+            ASSERT_EQ(liste.Charger(Ecrire("t.pdu", avant + "\n" + Texte(c.entree))), std::nullopt);
             EXPECT_EQ(Entrees(liste), (c.jouable ? Lignes{avant, Texte(c.entree)} : Lignes{avant}))
                 << c.nom << " last, after " << decalage;
         }
@@ -273,7 +273,7 @@ TEST_F(FichiersSerie, KeepsWhatTheRulesKeepWhereverTheBytesFall) {
         for (const auto& l : DecouperSerie(contenu))
             if (EntreeJouable(l)) attendu.push_back(l);
         ListeMots liste;
-        ASSERT_EQ(liste.LoadFromFile(Ecrire("h.pdu", contenu)), std::nullopt);
+        ASSERT_EQ(liste.Charger(Ecrire("h.pdu", contenu)), std::nullopt);
         ASSERT_EQ(Entrees(liste), attendu) << "essai " << essai;
     }
 }
@@ -298,7 +298,7 @@ TEST_F(FichiersSerie, ReadsEveryEncodingAndKeepsThePlayableEntries) {
     for (const auto& c : cas) {
         ListeMots liste;
         Remplir(liste, {"avant"});
-        EXPECT_EQ(liste.LoadFromFile(Ecrire("e.pdu", c.contenu)), std::nullopt) << c.nom;
+        EXPECT_EQ(liste.Charger(Ecrire("e.pdu", c.contenu)), std::nullopt) << c.nom;
         EXPECT_EQ(Entrees(liste), c.attendu) << c.nom;
     }
 }
@@ -329,7 +329,7 @@ TEST_F(FichiersSerie, ReadsLargeFilesInTheEncodingTheirLastBytesTell) {
         for (const auto& l : DecouperSerie(c.contenu))
             if (EntreeJouable(l)) attendu.push_back(l);
         ListeMots liste;
-        ASSERT_EQ(liste.LoadFromFile(Ecrire("grand.pdu", c.contenu)), std::nullopt) << c.nom;
+        ASSERT_EQ(liste.Charger(Ecrire("grand.pdu", c.contenu)), std::nullopt) << c.nom;
         EXPECT_EQ(Entrees(liste), attendu) << c.nom;
     }
 }
@@ -337,10 +337,10 @@ TEST_F(FichiersSerie, ReadsLargeFilesInTheEncodingTheirLastBytesTell) {
 TEST_F(FichiersSerie, ReloadingRestoresEveryEntry) {
     const auto chemin = Ecrire("fruits.pdu", "pomme\npoire\nkiwi\n");
     ListeMots liste;
-    ASSERT_EQ(liste.LoadFromFile(chemin), std::nullopt);
-    liste.Delete(1);
-    liste.Delete(0);
-    ASSERT_EQ(liste.LoadFromFile(chemin), std::nullopt);
+    ASSERT_EQ(liste.Charger(chemin), std::nullopt);
+    liste.Retirer(1);
+    liste.Retirer(0);
+    ASSERT_EQ(liste.Charger(chemin), std::nullopt);
     EXPECT_EQ(Entrees(liste), (Lignes{"pomme", "poire", "kiwi"}));
 }
 
@@ -366,8 +366,8 @@ TEST_F(FichiersSerie, AFileThatCannotBeReadLeavesTheListAsItWas) {
     for (const auto& chemin : chemins) {
         ListeMots liste;
         Remplir(liste, {"A", "B"});
-        liste.Delete(0);
-        const auto erreur = liste.LoadFromFile(chemin);
+        liste.Retirer(0);
+        const auto erreur = liste.Charger(chemin);
         ASSERT_TRUE(erreur.has_value()) << chemin;
         EXPECT_EQ(*erreur, "Impossible d'ouvrir le fichier " + chemin.string() + ".");
         EXPECT_EQ(Entrees(liste), Lignes{"B"}) << chemin;
@@ -379,7 +379,7 @@ TEST_F(FichiersSerie, AFileOverTheSizeLimitIsReportedAsSuch) {
     std::filesystem::resize_file(enorme, kTailleMaxSerie + 1);  // sparse: costs no disk
     ListeMots liste;
     Remplir(liste, {"A", "B"});
-    const auto erreur = liste.LoadFromFile(enorme);
+    const auto erreur = liste.Charger(enorme);
     ASSERT_TRUE(erreur.has_value());
     EXPECT_EQ(*erreur, "Le fichier " + enorme.string() +
                            " est trop gros : une s\xE9rie de mots ne peut pas d\xE9passer 64 Mo (67 108 864 octets).");
@@ -390,12 +390,12 @@ TEST_F(FichiersSerie, AFileOfTheLargestSizeIsRead) {
     const auto chemin = Ecrire("limite.pdu", "mot\n");
     std::filesystem::resize_file(chemin, kTailleMaxSerie);  // the rest reads as NULs
     ListeMots liste;
-    EXPECT_EQ(liste.LoadFromFile(chemin), std::nullopt);
+    EXPECT_EQ(liste.Charger(chemin), std::nullopt);
     EXPECT_EQ(Entrees(liste), Lignes{"mot"});
 }
 
 #ifndef _WIN32
-// What LoadFromFile says of this path when another user asks: the message, or "" when it loads.
+// What Charger says of this path when another user asks: the message, or "" when it loads.
 // CI runs as root, who reads every file, so the reader is then the unprivileged user nobody.
 std::optional<std::string> ChargerCommeAutreUtilisateur(const std::filesystem::path& chemin) {
     const auto fin = enfant::DansUnEnfant([&] {
@@ -403,7 +403,7 @@ std::optional<std::string> ChargerCommeAutreUtilisateur(const std::filesystem::p
                                  ::setresuid(65534, 65534, 65534) != 0))
             ::_exit(2);
         ListeMots liste;
-        return liste.LoadFromFile(chemin).value_or("");
+        return liste.Charger(chemin).value_or("");
     });
     if (!fin || !WIFEXITED(fin->statut) || WEXITSTATUS(fin->statut) != 0) return std::nullopt;
     return fin->texte;
@@ -454,7 +454,7 @@ TEST_F(FichiersSerie, TheMessageShowsThePathInWindows1252) {
     };
     for (const auto& c : cas) {
         ListeMots liste;
-        const auto erreur = liste.LoadFromFile(m_dossier / c.fichier);
+        const auto erreur = liste.Charger(m_dossier / c.fichier);
         ASSERT_TRUE(erreur.has_value()) << c.nom;
         EXPECT_TRUE(erreur->starts_with("Impossible d'ouvrir le fichier " + m_dossier.string() + kSeparateur)) << c.nom;
         EXPECT_TRUE(erreur->ends_with(kSeparateur + c.dansMessage)) << c.nom << ": " << *erreur;

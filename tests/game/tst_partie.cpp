@@ -71,7 +71,7 @@ TEST_F(UnePartie, EmptyAndUnplayableEntriesAreDroppedUntilTheSeriesRunsOut) {
         std::set<Texte> tires;
         while (partie.TirerMot(liste, 1) == Tirage::MotTire) tires.insert(partie.MotATrouver);
         EXPECT_EQ(tires, (std::set<Texte>{"POMME", "POIRE"})) << graine;
-        EXPECT_EQ(liste.Count(), 0);
+        EXPECT_EQ(liste.Nombre(), 0);
         EXPECT_FALSE(partie.EnCours());
     }
 }
@@ -125,6 +125,23 @@ TEST_F(UnePartie, TheSameSeedGivesTheSameOrder) {
     };
     EXPECT_EQ(ordre(42), ordre(42));
     EXPECT_NE(ordre(42), ordre(43));
+}
+
+// The words a seed draws from a series are part of the game: screenshots and end-to-end runs start
+// from a fixed seed. Entries set aside as the file is read take no turn in the draw.
+TEST_F(UnePartie, ASeedDrawsTheSameWordsFromTheSameSeries) {
+    const struct {
+        std::uint32_t graine;
+        const char* ordre;
+    } cas[] = {{0, "EFGHCDBA"}, {1, "DHFGABCE"}, {42, "CGHAEFDB"}, {4000000000u, "HCFABEDG"}};
+    for (const auto& c : cas) {
+        ListeMots liste;
+        Remplir(liste, {"a", "", "b", "c\t", "c", "d", "  ", "e", "f", "\x7F", "g", "h"});
+        partie.Semer(c.graine);
+        Texte ordre;
+        while (partie.TirerMot(liste, 1) == Tirage::MotTire) ordre += partie.MotATrouver;
+        EXPECT_EQ(ordre, c.ordre) << c.graine;
+    }
 }
 
 TEST(TableDesNiveaux, ShapesAppearAtEachMiss) {

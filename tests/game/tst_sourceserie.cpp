@@ -1,4 +1,4 @@
-#include "FichierSerie.h"
+#include "SourceSerie.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,10 +35,10 @@ std::string Choisir(const std::function<std::string()>& choix, unsigned secondes
 
 std::string Charger(const fs::path& chemin) {
     pendu::ListeMots liste;
-    return liste.LoadFromFile(chemin, OuvrirFichierSerie).value_or("");
+    return liste.Charger(chemin, pendu::OuvrirSerie).value_or("");
 }
 
-class FichierSerie : public ::testing::Test {
+class OuvreurDeSerie : public ::testing::Test {
 protected:
     void SetUp() override {
         char modele[] = "/tmp/pendu-fichier-XXXXXX";
@@ -50,7 +50,7 @@ protected:
 };
 
 // Whatever stands at the path, the choice answers at once: only a regular file is read.
-TEST_F(FichierSerie, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
+TEST_F(OuvreurDeSerie, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
     const fs::path fifo = m_dossier / "tube.pdu";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink(fifo, m_dossier / "lien.pdu");
@@ -78,7 +78,7 @@ TEST_F(FichierSerie, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
 // A FIFO put in the file's place between any check of the path and the opening: the file is swapped
 // for a FIFO and back as fast as can be while it is chosen again and again. Each choice gives the
 // file's entries or the message, and none waits.
-TEST_F(FichierSerie, AFifoSwappedInWhileTheFileIsChosenIsNeverWaitedOn) {
+TEST_F(OuvreurDeSerie, AFifoSwappedInWhileTheFileIsChosenIsNeverWaitedOn) {
     const fs::path piege = m_dossier / "Piege.pdu";
     const fs::path fichier = m_dossier / "fichier";
     const fs::path tube = m_dossier / "tube";
