@@ -3,7 +3,9 @@
 # plays. Accepted keys make no sound; a refused key (Escape) and a letter tried again make one each.
 # With the sound server frozen, a beep still leaves the game answering, and it ends normally.
 # Usage: bip.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES ECOUTE
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer bip "$@"
 ECOUTE=$4
 
 # The clients' cookie and settings stay in the work folder.

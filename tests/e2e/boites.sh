@@ -5,7 +5,9 @@
 # A minimised box is no dead end: openbox takes the game down with it, and a second start brings
 # the box back, active and answerable.
 # Usage: boites.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES OUTIL_PIXELS
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer boites "$@"
 PIXELS=$4
 
 outils_ou_sauter openbox xmessage

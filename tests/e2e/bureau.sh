@@ -4,7 +4,9 @@
 # minimise or maximise, the letter box is yellow when « Non » gives it the focus back, a keyboard
 # choice of an empty series warns once, and a second start restores a minimised game.
 # Usage: bureau.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer bureau "$@"
 
 demarrer_xvfb
 demarrer_openbox
@@ -40,7 +42,7 @@ jeu=$LANCE
 attendre_dialogue "$jeu"
 fond=$(fenetre_fond "$jeu") || echec "pas de fenetre de fond couvrant l'ecran"
 read -r dx dy dl dh < <(geometrie "$DIALOGUE")
-barre=$((dh - 356))
+read -r cx cy < <(client_dialogue)
 
 # Docks tie the windows to the launcher by their class.
 classe=$(sed -n 's/^StartupWMClass=//p' "$SOURCES/resources/desktop/fr.brindavel.JeuDuPendu.desktop")
@@ -53,19 +55,19 @@ done
 # The caption bar: orange at its left end while the dialog is active, one plain colour when not.
 couleur_barre() { ecran_pixel $((dx + $1)) $((dy + 1)); }
 attendre 'active "$DIALOGUE"' "le dialogue n'est jamais actif"
-attendre '[ "$(couleur_barre 0)" = "255 128 64" ]' 'barre de titre active sans orange a gauche ($(couleur_barre 0))'
-[ "$(couleur_barre 400)" != "255 128 64" ] || echec "barre active sans degrade"
+attendre '[ "$(couleur_barre 0)" = "$kCouleurTitreActif" ]' 'barre de titre active sans orange a gauche ($(couleur_barre 0))'
+[ "$(couleur_barre 400)" != "$kCouleurTitreActif" ] || echec "barre active sans degrade"
 xmessage -geometry +0+0 "autre fenetre" &
 autre=$!
 LANCES+=("$autre")
 attendre 'xdotool search --onlyvisible --class xmessage >/dev/null' "pas d'autre fenetre"
 xdotool windowactivate "$(xdotool search --onlyvisible --class xmessage | head -n1)" 2>/dev/null || true
 attendre '! active "$DIALOGUE"' "l'autre fenetre ne prend pas la main"
-inactif() { [ "$(couleur_barre 0)" = "$(couleur_barre 400)" ] && [ "$(couleur_barre 0)" != "255 128 64" ]; }
+inactif() { [ "$(couleur_barre 0)" = "$(couleur_barre 400)" ] && [ "$(couleur_barre 0)" != "$kCouleurTitreActif" ]; }
 attendre inactif 'barre inactive pas unie ($(couleur_barre 0) / $(couleur_barre 400))'
 kill "$autre"
 activer "$DIALOGUE"
-attendre '[ "$(couleur_barre 0)" = "255 128 64" ]' 'barre de nouveau active sans orange ($(couleur_barre 0))'
+attendre '[ "$(couleur_barre 0)" = "$kCouleurTitreActif" ]' 'barre de nouveau active sans orange ($(couleur_barre 0))'
 
 # A keyboard choice of the empty series: one warning, not two.
 xdotool key Tab End
@@ -80,12 +82,12 @@ sleep 1
 # with the mouse and « Non ».
 xdotool key Down
 sleep 0.5
-xdotool mousemove $((dx + 524 + 44)) $((dy + barre + 251 + 28)) click 1
+xdotool mousemove $((cx + kFermerX + 44)) $((cy + kBoutonsY + 28)) click 1
 verifier_boite Confirmation
 repondre_boite Escape
-fond_lettre() { ecran_pixel $((dx + 404 + 30)) $((dy + barre + 28 + 20)); }
-attendre '[ "$(fond_lettre)" = "255 255 204" ]' 'boite lettre pas jaune apres Non ($(fond_lettre))'
-xdotool mousemove 1279 799
+fond_lettre() { ecran_pixel $((cx + kLettreX + 30)) $((cy + kLettreY + 20)); }
+attendre '[ "$(fond_lettre)" = "$kCouleurLettreActive" ]' 'boite lettre pas jaune apres Non ($(fond_lettre))'
+coin_du_pointeur
 
 for lettre in c h a t; do
     xdotool key "$lettre" Return

@@ -3,7 +3,9 @@
 # relative XDG_DATA_HOME, the game shows its dialog, creates nothing in the folder it was started
 # from, and makes the player's folder under the home instead.
 # Usage: dossier_joueur.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer dossier_joueur "$@"
 
 demarrer_xvfb
 preparer_dossier
@@ -11,10 +13,8 @@ DEPART=$TRAVAIL/depart
 MAISON=$TRAVAIL/maison
 mkdir "$DEPART" "$MAISON"
 
-(cd "$DEPART" && HOME=$MAISON XDG_DATA_HOME=donnees-relatives exec "$DOSSIER/jeu-du-pendu") \
-    >"$TRAVAIL/sortie-relatif.txt" 2>&1 &
-jeu=$!
-LANCES+=("$jeu")
+HOME=$MAISON XDG_DATA_HOME=donnees-relatives lancer_depuis "$DEPART"
+jeu=$LANCE
 attendre_dialogue "$jeu"
 # The dialog makes the folder when it first shows; give it a moment past the first paint.
 for i in $(seq 50); do

@@ -6,7 +6,9 @@
 # a real second start out nor the dialog from answering, and another user can neither call it to
 # the front nor reach its socket.
 # Usage: instance_attaques.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES ASSAILLANT POULS
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer instance_attaques "$@"
 ASSAILLANT=$4
 POULS=$5
 

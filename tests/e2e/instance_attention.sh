@@ -6,24 +6,15 @@
 # program in the background.
 # Exit 77 (skipped) when a window manager is missing, outside CI; under CI=true that is a failure.
 # Usage: instance_attention.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES BARRE_TACHES
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer instance_attention "$@"
 BARRE_TACHES=$4
 
 demarrer_xvfb
 demarrer_bus
 preparer_dossier
 manquants=()
-
-attendre_wm() {
-    local i
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-            && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
-        vivant "$WM_PID" || break
-        sleep 0.1
-    done
-    echec "$1 ne demarre pas: $(tail -n5 "$TRAVAIL/wm.txt")"
-}
 
 etat() { xprop -id "$1" _NET_WM_STATE; }
 
@@ -55,27 +46,16 @@ second_demarrage() {
 }
 
 # Nothing of this round is left for the next window manager to find (two "Event Tester" windows
-# would make the other program's window ambiguous), nor on the root window, where it would pass for
-# the next one being ready.
+# would make the other program's window ambiguous).
 fin_de_tour() {
     kill -9 "$premiere" "$xev_pid"
-    kill "$WM_PID"
-    wait "$WM_PID" 2>/dev/null || true
-    WM_PID=
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK
-    xprop -root -remove _NET_SUPPORTED
+    arreter_gestionnaire
     sleep 0.3
 }
 
 essayer() {
     local wm=$1 premiere dialogue fond autre xev_pid
-    case $wm in
-    openbox) openbox --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
-    mutter) mutter --x11 --replace --sm-disable >"$TRAVAIL/wm.txt" 2>&1 & ;;
-    kwin_x11) kwin_x11 --replace >"$TRAVAIL/wm.txt" 2>&1 & ;;
-    esac
-    WM_PID=$!
-    attendre_wm "$wm"
+    demarrer_gestionnaire "$wm"
     lancer
     premiere=$LANCE
     attendre_dialogue "$premiere"
@@ -128,8 +108,4 @@ for wm in openbox mutter kwin_x11; do
         manquants+=("$wm")
     fi
 done
-if [ ${#manquants[@]} -gt 0 ]; then
-    [ "${CI:-}" = true ] && echec "absent: ${manquants[*]}"
-    echo "absent, essai saute: ${manquants[*]}"
-    exit 77
-fi
+[ ${#manquants[@]} -eq 0 ] || sauter "absent, essais faits sans lui: ${manquants[*]}"

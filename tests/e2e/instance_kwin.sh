@@ -6,42 +6,34 @@
 # own name) and after a letter played.
 # Exit 77 (skipped) when KWin is missing, outside CI; under CI=true that is a failure.
 # Usage: instance_kwin.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES OUTIL_PIXELS LANCEUR
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer instance_kwin "$@"
 PIXELS=$4
 LANCEUR=$5
-kActive="255 128 64"   # the dialog's caption, left end, when it has the focus
 
-outils_ou_sauter kwin_wayland dbus-daemon
 demarrer_xvfb
 preparer_dossier
-demarrer_bus
-# Debian gives kwin_wayland a file capability (real-time scheduling); where the process may not take
-# it (a container), the program cannot even start. A copy runs without it.
-cp "$(command -v kwin_wayland)" "$TRAVAIL/kwin_wayland"
-"$TRAVAIL/kwin_wayland" --x11-display "$DISPLAY" --socket pendu-kwin --width 1024 --height 700 \
-    >"$TRAVAIL/wm.txt" 2>&1 &
-WM_PID=$!
-attendre_socket "$WM_PID" "$XDG_RUNTIME_DIR/pendu-kwin" || echec "KWin ne demarre pas: $(tail -n5 "$TRAVAIL/wm.txt")"
-export WAYLAND_DISPLAY=pendu-kwin QT_QPA_PLATFORM=wayland
+demarrer_kwin
 
-photo() { ecran_png "$TRAVAIL/$1.png"; }
 # Where something of COLOUR (R G B) first shows on the screen, within 20 s: "X Y".
 chercher() {  # NOM R G B
     local debut=$SECONDS xy
-    until photo "$1" && xy=$("$PIXELS" couleur "$TRAVAIL/$1.png" "$2" "$3" "$4"); do
+    until photo "$1" && xy=$("$PIXELS" couleur "$PHOTO" "$2" "$3" "$4"); do
         vivant "$jeu" || echec "le jeu s'est arrete"
         [ $((SECONDS - debut)) -lt 20 ] || echec "rien de la couleur $2 $3 $4 a l'ecran ($1)"
         sleep 0.2
     done
     echo "$xy"
 }
-legende() { ecran_pixel "$lx" $((ly - 313 - 22)); }
+legende() { ecran_pixel "$lx" $((ly - kLienY - kHauteurBarre)); }
 
 lancer
 jeu=$LANCE
-# The dialog, from the link bar under its drawing: its caption bar lies 313 + 22 px above it.
-read -r lx ly < <(chercher dialogue 255 143 32)
-attendre '[ "$(legende)" = "$kActive" ]' "le dialogue n'a pas le focus au demarrage: $(legende)"
+# The dialog, from the top left of the link bar under its drawing, whose colour is the dialog's own:
+# the client area lies kLienY above it, the caption bar kHauteurBarre higher.
+read -r lx ly < <(chercher dialogue $kCouleurLien)
+attendre '[ "$(legende)" = "$kCouleurTitreActif" ]' "le dialogue n'a pas le focus au demarrage: $(legende)"
 
 # The player clicks a launcher (it keeps the focus), which starts the game again with its token.
 second_demarrage() {  # QUAND
@@ -66,14 +58,13 @@ second_demarrage() {  # QUAND
     [ -s "$TRAVAIL/jeton.txt" ] || echec "$quand: le lanceur n'a pas de jeton de KWin"
     jeton=$(head -n1 "$TRAVAIL/jeton.txt")
     [[ $jeton != not-granted* ]] || echec "$quand: KWin refuse un jeton au lanceur ($jeton)"
-    attendre '[ "$(legende)" != "$kActive" ]' "$quand: le dialogue garde le focus apres le clic sur le lanceur"
+    attendre '[ "$(legende)" != "$kCouleurTitreActif" ]' "$quand: le dialogue garde le focus apres le clic sur le lanceur"
     XDG_ACTIVATION_TOKEN=$jeton lancer
     attendre_fin "$LANCE" 5 || echec "$quand: la seconde instance tourne encore apres 5 s"
     [ "$FIN" = 0 ] || echec "$quand: la seconde instance sort avec le code $FIN"
-    attendre '[ "$(legende)" = "$kActive" ]' \
+    attendre '[ "$(legende)" = "$kCouleurTitreActif" ]' \
         "$quand: le dialogue n'a pas le focus apres un second demarrage avec un jeton ($(legende))"
     photo "apres-$quand"
-    [ -n "${PENDU_E2E_CAPTURES:-}" ] && cp "$TRAVAIL/apres-$quand.png" "$PENDU_E2E_CAPTURES/kwin-$quand.png"
     kill "$lanceur"
     echo "sous KWin ($quand): le jeton du lanceur rend le focus au dialogue"
 }
@@ -81,7 +72,8 @@ second_demarrage() {  # QUAND
 second_demarrage "sans-saisie"
 
 # A series chosen and a letter played: the keys reach the dialog, then the same call again.
-xdotool mousemove $((lx + 320 + 16 + 40)) $((ly - 313 + 53 + 34 + 9)) click 1
+read -r sx sy < <(point_serie 0)
+xdotool mousemove $((lx + sx)) $((ly - kLienY + sy)) click 1
 sleep 0.5
 proposer_lettre c
 second_demarrage "apres-une-lettre"

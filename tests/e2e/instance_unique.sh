@@ -2,7 +2,9 @@
 # One instance per session: a second start ends by itself within 3 s without showing a window and
 # leaves the first in front; a killed instance leaves no marker; of ten simultaneous starts one runs.
 # Usage: instance_unique.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES GUETTEUR
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer instance_unique "$@"
 GUETTEUR=$4
 
 demarrer_xvfb

@@ -7,19 +7,16 @@
 # page to xdg-open; a .pdu opened with gio open played, with no game running and with one; then
 # removed leaving none of its files behind.
 # Needs root for apt: anywhere else, and where the package is already installed (a player's own
-# copy is never touched), it reports itself skipped (exit code 77).
-# Usage: paquet.sh PAQUET.deb OUTIL_ECRAN DOSSIER_SOURCES [CAPTURE.png]
-if [ "$(id -u)" -ne 0 ]; then
-    echo "pas root: apt ne peut pas installer le paquet, essai saute"
-    exit 77
-fi
-if dpkg-query -W -f='${Status}' jeu-du-pendu 2>/dev/null | grep -q "install ok installed"; then
-    echo "jeu-du-pendu est deja installe sur cette machine: essai saute"
-    exit 77
-fi
-source "$(dirname "$0")/commun.sh" /usr/games/jeu-du-pendu "$2" "$3"
+# copy is never touched), it reports itself skipped (exit code 77), under CI too.
+# Usage: paquet.sh PAQUET.deb OUTIL_ECRAN DOSSIER_SOURCES
+# With PENDU_E2E_CAPTURES=FOLDER, the screens of the installed game are kept there.
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+[ "$(id -u)" = 0 ] || sauter --aussi-sous-ci "pas root: apt ne peut pas installer le paquet"
+! dpkg-query -W -f='${Status}' jeu-du-pendu 2>/dev/null | grep -q "install ok installed" \
+    || sauter --aussi-sous-ci "jeu-du-pendu est deja installe sur cette machine"
+commencer paquet /usr/games/jeu-du-pendu "$2" "$3"
 PAQUET=$(realpath "$1")
-CAPTURE=${4:-}
 
 # Every file and link the package holds (its folders may be shared with other packages).
 fichiers=$(dpkg-deb -c "$PAQUET" | awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}')
@@ -58,8 +55,7 @@ unset QT_QPA_PLATFORM  # the platform a desktop session gives: xcb with DISPLAY 
 jeu=$!
 LANCES+=("$jeu")
 attendre_dialogue "$jeu"
-sleep 0.5
-[ -n "$CAPTURE" ] && ecran_png "$CAPTURE"
+photo installe 0.5
 
 # The packages apt installs with ours when recommendations are off, the essential ones (always
 # there), plus our own Recommends (French texts of Qt), which the game uses when present and goes
@@ -100,16 +96,13 @@ done
 # Vêtements, one of the series that once never reached the package, is the only one starting with
 # V: typed in the picker's list it loads, and the picker goes (without it the list selects nothing
 # and the picker stays). Then every character a player can type ends its game, won or lost.
-read -r dx dy _ dh < <(geometrie "$DIALOGUE")
-# Inside the picker, below its list: the picker's lavender while it shows.
-fond_du_choix() { ecran_pixel $((dx + 318 + 128)) $((dy + dh - 356 + 51 + 200)); }
-[ "$(fond_du_choix)" = "214 214 228" ] || echec "pas de selecteur de series au lancement: $(fond_du_choix)"
+[ "$(couleur_choix)" = "$kCouleurChoix" ] || echec "pas de selecteur de series au lancement: $(couleur_choix)"
 xdotool windowfocus --sync "$DIALOGUE"
 xdotool key Tab
 sleep 0.3
 xdotool key v
 sleep 0.5
-[ "$(fond_du_choix)" != "214 214 228" ] || echec "V ne choisit aucune serie: pas de Vetements dans le selecteur"
+[ "$(couleur_choix)" != "$kCouleurChoix" ] || echec "V ne choisit aucune serie: pas de Vetements dans le selecteur"
 fin_de_partie=
 for touche in a b c d e f g h i j k l m n o p q r s t u v w x y z eacute egrave ecircumflex ediaeresis \
     agrave acircumflex ccedilla icircumflex idiaeresis ocircumflex ugrave ucircumflex udiaeresis apostrophe \
@@ -173,15 +166,14 @@ jeu=$(jeux_du_test)
 LANCES+=("$jeu")
 attendre_dialogue "$jeu"
 sleep 0.5
-[ "$(fond_du_choix)" != "214 214 228" ] || echec "le jeu ouvert par gio open attend dans le selecteur"
-[ -n "$CAPTURE" ] && ecran_png "${CAPTURE%.png}-gio.png"
+[ "$(couleur_choix)" != "$kCouleurChoix" ] || echec "le jeu ouvert par gio open attend dans le selecteur"
+photo gio
 xdotool windowfocus --sync "$DIALOGUE"
 proposer_lettre h
 
 ouvrir_au_bureau "$TRAVAIL/recus/Girafe.pdu"
 attendre '[ "$(jeux_du_test)" = "$jeu" ]' "le second lancement tourne encore: $(jeux_du_test | tr '\n' ' ')"
-sleep 1
-[ -n "$CAPTURE" ] && ecran_png "${CAPTURE%.png}-gio-en-jeu.png"
+photo gio-en-jeu 1
 xdotool windowfocus --sync "$DIALOGUE"
 trouver_mot ibou  # the word in play, whole: nothing was lost
 xdotool windowfocus --sync "$DIALOGUE"

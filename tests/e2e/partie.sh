@@ -4,9 +4,10 @@
 # field) played to a win and again to a loss, then Alt+F and "&Oui": exit code 0, and the program's
 # folder exactly as it was.
 # Usage: partie.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
-# With PENDU_E2E_CAPTURE=picture.png, also saves the screen as the dialog first shows.
-source "$(dirname "$0")/commun.sh"
-CAPTURE=${PENDU_E2E_CAPTURE:-}
+# With PENDU_E2E_CAPTURES=FOLDER, the screen as the dialog first shows is kept there.
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer partie "$@"
 
 demarrer_xvfb
 preparer_dossier
@@ -18,16 +19,15 @@ jeu=$LANCE
 attendre_dialogue "$jeu"
 fond=$(fenetre_fond "$jeu") || echec "pas de fenetre de fond couvrant l'ecran"
 read -r fx fy fl fh < <(geometrie "$fond")
-[ "$fx $fy $fl $fh" = "0 0 1280 800" ] || echec "fond en $fx,$fy ${fl}x$fh au lieu de tout l'ecran"
+[ "$fx $fy $fl $fh" = "0 0 $kLargeurEcran $kHauteurEcran" ] || echec "fond en $fx,$fy ${fl}x$fh au lieu de tout l'ecran"
 read -r dx dy dl dh < <(geometrie "$DIALOGUE")
-[ "$dx" = $(((1280 - dl) / 2)) ] && [ "$dy" = $(((800 - dh) / 2)) ] \
+[ "$dx" = $(((kLargeurEcran - dl) / 2)) ] && [ "$dy" = $(((kHauteurEcran - dh) / 2)) ] \
     || echec "dialogue en $dx,$dy (${dl}x$dh), pas centre"
 
-sleep 0.5  # let both windows paint
-[ -n "$CAPTURE" ] && ecran_png "$CAPTURE"
+photo dialogue 0.5  # once both windows have painted
 # Around the dialog, the screen is the tile repeated from the origin; over it, it is not.
-ecran_tuiles 0 0 1280 "$dy" || echec "le fond au-dessus du dialogue n'est pas le pavage de la tuile"
-ecran_tuiles 0 0 "$dx" 800 || echec "le fond a gauche du dialogue n'est pas le pavage de la tuile"
+ecran_tuiles 0 0 "$kLargeurEcran" "$dy" || echec "le fond au-dessus du dialogue n'est pas le pavage de la tuile"
+ecran_tuiles 0 0 "$dx" "$kHauteurEcran" || echec "le fond a gauche du dialogue n'est pas le pavage de la tuile"
 resultat=0
 ecran_tuiles "$dx" "$dy" "$dl" "$dh" >/dev/null || resultat=$?
 [ "$resultat" = 1 ] || echec "le dialogue n'est pas devant le fond"

@@ -3,12 +3,13 @@
 # on its number, a number libxcb would cut to another display, a Wayland socket that is not there):
 # a message in French and in English on standard error, exit code 1, and never Qt's abort with its
 # advice to reinstall.
-# Usage: sans_affichage.sh PROGRAMME
+# Usage: sans_affichage.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
+# Not -e: the program is expected to fail, and its code is read.
 set -uo pipefail
-PROGRAMME=$1
-RUN=$(mktemp -d "${TMPDIR:-/tmp}/pendu-sans-affichage.XXXXXX")
-trap 'rm -rf "$RUN"' EXIT
-chmod 700 "$RUN"
+source "$(dirname "$0")/lib/harnais.sh"
+commencer sans_affichage "$@"
+RUN=$TRAVAIL/run
+mkdir -m 0700 "$RUN"
 # A display number no server uses here.
 libre=249
 while [ -e "/tmp/.X11-unix/X$libre" ] || [ -e "/tmp/.X$libre-lock" ]; do libre=$((libre - 1)); done
@@ -19,10 +20,10 @@ essayer() {  # DESCRIPTION TEXTE_ATTENDU ENV...
     sortie=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$RUN" "$@" "$PROGRAMME" 2>&1 >/dev/null)
     code=$?
     echo "$description: code $code; $sortie"
-    [ "$code" = 1 ] || { echo "ECHEC: $description: code de sortie $code au lieu de 1" >&2; exit 1; }
-    grep -q "$attendu" <<<"$sortie" || { echo "ECHEC: $description: pas de message en francais" >&2; exit 1; }
-    grep -q "Jeu du pendu: " <<<"$sortie" || { echo "ECHEC: $description: pas de message en anglais" >&2; exit 1; }
-    ! grep -qi "reinstall" <<<"$sortie" || { echo "ECHEC: $description: le message parle de reinstaller" >&2; exit 1; }
+    [ "$code" = 1 ] || echec "$description: code de sortie $code au lieu de 1"
+    grep -q "$attendu" <<<"$sortie" || echec "$description: pas de message en francais"
+    grep -q "Jeu du pendu: " <<<"$sortie" || echec "$description: pas de message en anglais"
+    ! grep -qi "reinstall" <<<"$sortie" || echec "$description: le message parle de reinstaller"
 }
 
 essayer "sans affichage" "aucun affichage graphique"

@@ -4,7 +4,9 @@
 # fichier ..."), it never freezes waiting for a writer on the FIFO. (The picker, which follows its
 # folder, may leave the file out while a FIFO stands in its place: then it is chosen again.)
 # Usage: serie_piegee.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer serie_piegee "$@"
 
 demarrer_xvfb
 preparer_dossier  # Essai.pdu, row 0 of the picker
@@ -39,18 +41,21 @@ LANCES+=("$!")
 lancer
 jeu=$LANCE
 attendre_dialogue "$jeu"
-read -r dx dy dl dh < <(geometrie "$DIALOGUE")
-barre=$((dh - 356))
+read -r cx cy < <(client_dialogue)
 sleep 0.5
-ligne_x=$((dx + 318 + 16 + 30))
-ligne_y() { echo $((dy + barre + 51 + 34 + 8 + 16 * $1)); }
+# Row ROW of the picker's list on the screen: "X Y".
+ligne() {  # ROW
+    local lx ly
+    read -r lx ly < <(point_serie "$1")
+    echo $((cx + lx)) $((cy + ly))
+}
 
 # A box of the game: its window is neither the dialog nor the background.
 boite() {
     local w l
     for w in $(xdotool search --all --onlyvisible --pid "$jeu" --name '^Jeu du pendu$' 2>/dev/null); do
         read -r _ _ l _ < <(geometrie "$w")
-        [ "$l" != 629 ] && [ "$l" != 1280 ] && { echo "$w"; return 0; }
+        [ "$l" != "$kLargeurDialogue" ] && [ "$l" != "$kLargeurEcran" ] && { echo "$w"; return 0; }
     done
     return 1
 }
@@ -58,10 +63,10 @@ boite() {
 charges=0 refus=0
 for choix in $(seq 100); do
     # The picker's empty rows below the two files: they go when it hides, as a series loads.
-    vide=$(ecran_pixel "$ligne_x" "$(ligne_y 5)")
+    vide=$(ecran_pixel $(ligne 5))
     touch "$ECHANGER"
     sleep 0.02
-    xdotool mousemove "$ligne_x" "$(ligne_y 1)" click 1
+    xdotool mousemove $(ligne 1) click 1
     debut=$SECONDS reponse= relance=$SECONDS
     until [ -n "$reponse" ]; do
         # The picker follows its folder: read again while the FIFO stood there, it lists no Piege.pdu
@@ -71,13 +76,13 @@ for choix in $(seq 100); do
             sleep 0.5
             touch "$ECHANGER"
             sleep 0.02
-            xdotool mousemove "$ligne_x" "$(ligne_y 1)" click 1
+            xdotool mousemove $(ligne 1) click 1
             relance=$SECONDS
         fi
         if w=$(boite); then
             xdotool windowfocus --sync "$w" key Return
             reponse=refus
-        elif [ "$(ecran_pixel "$ligne_x" "$(ligne_y 5)")" != "$vide" ]; then
+        elif [ "$(ecran_pixel $(ligne 5))" != "$vide" ]; then
             reponse=charge
         fi
         vivant "$jeu" || echec "le jeu s'est arrete au choix $choix"

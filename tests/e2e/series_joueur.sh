@@ -6,7 +6,9 @@
 # every series file are exactly as they were. A series put into the folder or taken from it while the
 # picker shows is listed or goes at once.
 # Usage: series_joueur.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer series_joueur "$@"
 
 demarrer_xvfb
 preparer_dossier  # the program's series: Essai.pdu, "CHAT"

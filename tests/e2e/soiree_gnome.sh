@@ -7,15 +7,15 @@
 # 11 kB a word, the evening program's own goal is out of reach for any session). mutter answers each
 # window it is told about with events that pile up unless the game reads them (3 kB a word then).
 # Exit 77 (skipped) when mutter is missing, outside CI; under CI=true that is a failure.
-# Usage: soiree_gnome.sh SOIREE OUTIL_ECRAN DOSSIER_SOURCES
-source "$(dirname "$0")/commun.sh"
+# Usage: soiree_gnome.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES SOIREE
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer soiree_gnome "$@"
+SOIREE=${4:-}
+[ -n "$SOIREE" ] && [ -x "$SOIREE" ] || echec "programme de la soiree absent: $SOIREE"
 
-outils_ou_sauter mutter dbus-daemon
 demarrer_xvfb
-demarrer_bus
-mutter --nested --wayland --no-x11 --wayland-display=pendu-soiree >"$TRAVAIL/wm.txt" 2>&1 &
-WM_PID=$!
-attendre_socket "$WM_PID" "$XDG_RUNTIME_DIR/pendu-soiree" || echec "mutter ne demarre pas: $(tail -n5 "$TRAVAIL/wm.txt")"
+demarrer_mutter
 
 kEcartMax=200
 
@@ -26,7 +26,7 @@ croissances() {  # RAPPORT
 # One evening with the platform named, its report in $TRAVAIL/sortie-NAME.txt.
 soiree() {  # NOM PLATEFORME
     local sortie=$TRAVAIL/sortie-$1.txt pid
-    WAYLAND_DISPLAY=pendu-soiree QT_QPA_PLATFORM=$2 "$PROGRAMME" >"$sortie" 2>&1 &
+    QT_QPA_PLATFORM=$2 "$SOIREE" >"$sortie" 2>&1 &
     pid=$!
     LANCES+=("$pid")
     attendre_fin "$pid" 420 || echec "$1: la soiree n'est pas finie apres 420 s"

@@ -7,26 +7,21 @@
 # orange) whatever the theme.
 # Usage: themes.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES OUTIL_PIXELS
 # With PENDU_E2E_CAPTURES=FOLDER, the screens measured are kept there.
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer themes "$@"
 PIXELS=$4
-CAPTURES=${PENDU_E2E_CAPTURES:-}
 kSeuil=4.5
 
 outils_ou_sauter openbox
-ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1 \
-    || { [ "${CI:-}" = true ] && echec "qt6-gtk-platformtheme absent"; echo "qt6-gtk-platformtheme absent: test saute"; exit 77; }
+ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1 || sauter "qt6-gtk-platformtheme absent"
 
 demarrer_xvfb
 demarrer_openbox
 preparer_dossier
 
-# Saves the screen of the moment under NOM.
-photo() {
-    sleep 0.4
-    ecran_png "$TRAVAIL/$theme-$1.png"
-    [ -z "$CAPTURES" ] || cp "$TRAVAIL/$theme-$1.png" "$CAPTURES/"
-    PHOTO=$TRAVAIL/$theme-$1.png
-}
+# The screen of the moment, for the theme in play.
+photographier() { photo "$theme-$1" 0.4; }
 # Contrast of the text in a rectangle of the dialog's client area (its coordinates in the form).
 mesurer() {  # PLACE X Y LARGEUR HAUTEUR
     local place=$1 mesure
@@ -43,24 +38,22 @@ jouer_theme() {
     jeu=$LANCE
     attendre_dialogue "$jeu"
     attendre 'active "$DIALOGUE"' "$theme: le dialogue n'est jamais actif"
-    read -r dx dy _ dh < <(geometrie "$DIALOGUE")
-    cx=$dx
-    cy=$((dy + dh - 356))
+    read -r cx cy < <(client_dialogue)
 
-    # The picker: MovPanel1 at (318, 51), its client area 2 px inside; Label1 at (42, 15) in it,
-    # the file list at (16, 34), its first entry's name right of the 16-px glyph.
-    photo choix
-    mesurer "titre du choix" $((320 + 42)) $((53 + 15)) 169 16
-    mesurer "nom de serie dans la liste" $((320 + 16 + 24)) $((53 + 34 + 2)) 60 16
+    # The picker's title Label1 at (42, 15) in its client area, and the list's first entry, its name
+    # right of the 16-px glyph.
+    photographier choix
+    chx=$((kChoixX + kBordChoix)) chy=$((kChoixY + kBordChoix))
+    mesurer "titre du choix" $((chx + 42)) $((chy + 15)) 169 16
+    mesurer "nom de serie dans la liste" $((chx + kListeX + 24)) $((chy + kListeY + 2)) 60 "$kHauteurLigne"
 
     # A series chosen, a letter typed: the letter box lit, then the word played to its end.
-    xdotool mousemove $((cx + 320 + 16 + 40)) $((cy + 53 + 34 + 9)) click 1
-    xdotool mousemove 1279 799
-    sleep 0.5
+    choisir_serie 0
+    coin_du_pointeur
     # Measured once the focus has left it: its caret would count as text.
     xdotool key c Tab
-    photo lettre
-    mesurer "boite lettre" $((404 + 4)) $((28 + 4)) 29 32
+    photographier lettre
+    mesurer "boite lettre" $((kLettreX + 4)) $((kLettreY + 4)) 29 32
     mesurer "nom de la serie" 21 12 163 22
     xdotool key shift+Tab Return
     for lettre in h a t; do
@@ -74,14 +67,14 @@ jouer_theme() {
     attendre '[ -z "$(xdotool search --onlyvisible --name "^Information\$" 2>/dev/null)" ]' "$theme: BRAVO reste"
 
     # Between games: every button enabled, the picker hidden. Inside each button, clear of its edge.
-    photo entre-parties
-    mesurer "bouton Nouveau mot" $((217 + 6)) $((251 + 8)) $((94 - 12)) $((34 - 16))
-    mesurer "bouton Nouvelle serie" $((337 + 6)) $((251 + 8)) $((100 - 12)) $((34 - 16))
-    mesurer "bouton Aide" $((457 + 6)) $((251 + 8)) $((51 - 12)) $((34 - 16))
-    mesurer "bouton Fermer" $((524 + 30)) $((251 + 8)) $((89 - 36)) $((34 - 16))
+    photographier entre-parties
+    mesurer "bouton Nouveau mot" $((217 + 6)) $((kBoutonsY + 8)) $((94 - 12)) $((34 - 16))
+    mesurer "bouton Nouvelle serie" $((337 + 6)) $((kBoutonsY + 8)) $((100 - 12)) $((34 - 16))
+    mesurer "bouton Aide" $((457 + 6)) $((kBoutonsY + 8)) $((51 - 12)) $((34 - 16))
+    mesurer "bouton Fermer" $((kFermerX + 30)) $((kBoutonsY + 8)) $((kFermerL - 36)) $((34 - 16))
     for panneau in "0 223" "222 213" "434 75"; do
         read -r px pl <<<"$panneau"
-        mesure=$("$PIXELS" contraste "$PHOTO" $((cx + px + 4)) $((cy + 329 + 4)) $((pl - 8)) 19)
+        mesure=$("$PIXELS" contraste "$PHOTO" $((cx + px + 4)) $((cy + kPanneauxY + 4)) $((pl - 8)) 19)
         echo "$theme, panneau en $px: $mesure"
         [ "${mesure#* texte }" = "255 255 0 fond 206 103 0" ] \
             || echec "$theme, panneau en $px: couleurs changees ($mesure)"
@@ -93,7 +86,7 @@ jouer_theme() {
     w=$(xdotool search --onlyvisible --name "^Confirmation\$" | head -n1)
     attendre 'active "$w"' "$theme: confirmation jamais active"
     read -r bx by bl bh < <(geometrie_absolue "$w")
-    photo boite
+    photographier boite
     cx=$bx cy=$by mesurer "texte de la boite" 60 8 $((bl - 70)) 24
     FOND_BOITE=${MESURE##* fond }
     xdotool key Return

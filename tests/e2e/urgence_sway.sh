@@ -5,11 +5,11 @@
 # and no window of the game is left urgent, with the dialog alone and with a box open over it. sway
 # refuses to run as root: from root, sway, the game and every helper run as nobody.
 # Exit 77 (skipped) when sway or a helper is missing, outside CI; under CI=true that is a failure.
-# Usage: urgence_sway.sh PROGRAMME LANCEUR
+# Usage: urgence_sway.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES LANCEUR
 set -euo pipefail
-source "$(dirname "$0")/processus.sh"
+source "$(dirname "$0")/lib/processus.sh"
 PROGRAMME=$1
-LANCEUR=$2
+LANCEUR=${4:-}
 
 outils_ou_sauter sway swaymsg wtype python3
 [ -n "$LANCEUR" ] && [ -x "$LANCEUR" ] || sauter "lanceur non construit (wayland-client, wayland-protocols)"

@@ -4,26 +4,15 @@
 # it names the socket (bare, absolute, "./", "//", without XDG_RUNTIME_DIR), and the
 # game ends on request without a protocol error. Exit 77 (skipped) when weston is missing or cannot
 # start, outside CI; under CI=true that is a failure.
-# Usage: wayland.sh PROGRAMME
+# Usage: demarrage_weston.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 set -euo pipefail
-source "$(dirname "$0")/processus.sh"
-PROGRAMME=$1
-preparer_travail wayland
-echec() {
-    echo "ECHEC: $*" >&2
-    grep -vE '^\[' "$TRAVAIL/jeu.txt" >&2 || true
-    exit 1
-}
+source "$(dirname "$0")/lib/harnais.sh"
+commencer demarrage_weston "$@"
 
 demarrer_weston
-
-unset DISPLAY
-export QT_QPA_PLATFORM=wayland
-mkdir "$TRAVAIL/jeu"
-cp "$PROGRAMME" "$TRAVAIL/jeu/jeu-du-pendu"
-printf 'CHAT\r\n' >"$TRAVAIL/jeu/Essai.pdu"
+preparer_dossier
 # The protocol log shows what the compositor is asked and what it answers.
-WAYLAND_DEBUG=client "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/jeu.txt" 2>&1 &
+WAYLAND_DEBUG=client "$DOSSIER/jeu-du-pendu" >"$TRAVAIL/jeu.txt" 2>&1 &
 JEU_PID=$!
 LANCES+=("$JEU_PID")
 
@@ -54,9 +43,9 @@ run=$XDG_RUNTIME_DIR
 for nom in "$WAYLAND_DISPLAY" "$run/$WAYLAND_DISPLAY" "./$WAYLAND_DISPLAY" "$run//$WAYLAND_DISPLAY" \
     "sans-XDG_RUNTIME_DIR:$run/$WAYLAND_DISPLAY"; do
     if [[ $nom == sans-XDG_RUNTIME_DIR:* ]]; then
-        env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY="${nom#*:}" "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+        env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY="${nom#*:}" "$DOSSIER/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
     else
-        WAYLAND_DISPLAY=$nom "$TRAVAIL/jeu/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
+        WAYLAND_DISPLAY=$nom "$DOSSIER/jeu-du-pendu" >"$TRAVAIL/seconde.txt" 2>&1 &
     fi
     seconde=$!
     LANCES+=("$seconde")

@@ -2,25 +2,18 @@
 # On Wayland (weston, headless), a message box minimised as a window decoration's minimise button
 # does it (xdg_toplevel.set_minimized) comes back in sight: the game maps it anew, and the box can
 # be answered. Exit 77 (skipped) when weston is missing or cannot start, outside CI.
-# Usage: boite_reduite.sh PROGRAMME_BOITE
+# Usage: boite_reduite_weston.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES PROGRAMME_BOITE
 set -euo pipefail
-source "$(dirname "$0")/processus.sh"
+source "$(dirname "$0")/lib/harnais.sh"
+commencer boite_reduite_weston "$@"
+BOITE=$4
 piles_completes_sous_asan
-PROGRAMME=$1
-preparer_travail boite
-echec() {
-    echo "ECHEC: $*" >&2
-    grep -E 'set_minimized|get_toplevel|reduite|revenue|hors de vue' "$TRAVAIL/boite.txt" >&2 || true
-    exit 1
-}
 
 demarrer_weston
-
-unset DISPLAY
 # Minimised by Qt's own decoration (the box's window asked) and by a program (the widget asked).
 for facon in decoration widget; do
     code=0
-    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client timeout 30 "$PROGRAMME" "$facon" >"$TRAVAIL/boite.txt" 2>&1 || code=$?
+    WAYLAND_DEBUG=client timeout 30 "$BOITE" "$facon" >"$TRAVAIL/boite.txt" 2>&1 || code=$?
     grep -q '^reduite$' "$TRAVAIL/boite.txt" || echec "$facon: la boite n'a pas ete reduite"
     journal_wayland_lisible "$TRAVAIL/boite.txt"
     grep -Eq "xdg_toplevel${WL_ID}[0-9]+\.set_minimized\(\)" "$TRAVAIL/boite.txt" || echec "$facon: pas de demande set_minimized"
