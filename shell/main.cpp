@@ -41,6 +41,8 @@ int main(int argc, char* argv[])
         argc = static_cast<int>(arguments.size());
     }
     arguments.push_back(nullptr);
+    // Qt's X11 platform takes it out of the environment: the running game may need it.
+    TOnlyOne::setIdDeDemarrage(qgetenv("DESKTOP_STARTUP_ID"));
     QApplication app(argc, arguments.data());
     // The guard keys on the title: it is set before any window exists.
     QApplication::setApplicationDisplayName(QStringLiteral("Jeu du pendu"));
