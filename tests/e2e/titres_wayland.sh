@@ -47,7 +47,7 @@ attendre_ligne() {
         sleep 0.1
     done
 }
-photo() { sleep 0.8; ecran_png "$TRAVAIL/$1.png"; }
+photo() { sleep 0.5; ecran_png "$TRAVAIL/$1.png"; }
 zone() { "$PIXELS" changement "$TRAVAIL/$1.png" "$TRAVAIL/$2.png"; }
 proche() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
 
@@ -59,22 +59,30 @@ for type in information avertissement confirmation erreur; do
     LANCES+=("$BOITE")
     exec 4>"$TRAVAIL/ordres"
     read -r _ couleur < <(attendre_ligne reference)
-    photo vide
     # Its top left corner, the first pixel of the bar's colour (the rounded corner's first row
-    # starts a few pixels in; shadows make a patch of changes larger than the window). A click in
-    # it, for its title to be drawn as the box's will be, active (mutter may not focus it).
-    read -r rx ry < <("$PIXELS" couleur "$TRAVAIL/vide.png" $couleur) || echec "$type: pas de fenetre de reference a l'ecran"
+    # starts a few pixels in; shadows make a patch of changes larger than the window), once the
+    # compositor shows it. A click in it, for its title to be drawn as the box's will be, active
+    # (mutter may not focus it).
+    debut=$SECONDS
+    until photo premiere && read -r rx ry < <("$PIXELS" couleur "$TRAVAIL/premiere.png" $couleur); do
+        [ $((SECONDS - debut)) -lt 15 ] || echec "$type: pas de fenetre de reference a l'ecran"
+    done
     xdotool mousemove $((rx + kReference / 2)) $((ry + kBarre + 20)) click 1 mousemove 1279 799
     photo reference
     echo >&4
     attendre_ligne sans >/dev/null
     echo >&4
     attendre_ligne jeu >/dev/null
-    photo avant
+    debut=$SECONDS
+    until photo avant && "$PIXELS" couleur "$TRAVAIL/avant.png" 32 48 64 >/dev/null; do
+        [ $((SECONDS - debut)) -lt 15 ] || echec "$type: pas de fenetre de jeu a l'ecran"
+    done
     echo >&4
     read -r _ largeur < <(attendre_ligne boite)
-    photo "boite-$type"
-    read -r bx by bl bh < <(zone avant "boite-$type") || echec "$type: pas de boite a l'ecran"
+    debut=$SECONDS
+    until photo "boite-$type" && read -r bx by bl bh < <(zone avant "boite-$type") && [ "$bl" -ge "$largeur" ]; do
+        [ $((SECONDS - debut)) -lt 15 ] || echec "$type: pas de boite de $largeur px a l'ecran"
+    done
     resultat=$("$PIXELS" titre "$TRAVAIL/reference.png" $((rx + kGauche)) $((ry + 1)) $((kReference - kGauche - kDroite)) $((kBarre - 2)) \
         "$TRAVAIL/boite-$type.png" "$bx" "$by" "$bl" $((kBarre + kOmbre))) \
         || { [ -n "${PENDU_E2E_PHOTOS:-}" ] && cp "$TRAVAIL"/*.png "$PENDU_E2E_PHOTOS/"
@@ -84,7 +92,7 @@ for type in information avertissement confirmation erreur; do
 
     # The maximise button of Qt's bar: the box stays over its owner.
     xdotool mousemove $((bx + bl - kMaximiser)) $((by + kBarre / 2)) click 1
-    sleep 0.3
+    sleep 1
     xdotool mousemove 1279 799
     photo apres
     read -r ax ay al ah < <(zone avant apres) || echec "$type: la boite a disparu apres « agrandir »"
