@@ -7,12 +7,14 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -22,6 +24,16 @@ namespace {
 // a character, plus the frame's icon and buttons beside it.
 constexpr int kPixelsParCaractere = 8;
 constexpr int kBoutonsCadre = 90;
+// Qt's own title bar, drawn on Wayland where the compositor draws none (mutter, weston): it centres
+// the title over the whole bar, placed from the width of the title in the application's font but
+// drawn in a font of this pixel size, and cuts it where the window icon ends on the left and where
+// its three buttons begin on the right (measured on Qt 6.4 and 6.8, frame of 3 pixels included).
+constexpr int kPixelsTitreQt = 14;
+constexpr int kGaucheTitreQt = 35;
+constexpr int kDroiteTitreQt = 77;
+constexpr int kCadreQt = 3;
+// Room for the last glyph's overhang.
+constexpr int kJeuTitreQt = 4;
 
 QMessageBox::Icon IconeDe(Plateforme::TypeMessage type)
 {
@@ -38,14 +50,40 @@ QMessageBox::Icon IconeDe(Plateforme::TypeMessage type)
     return QMessageBox::NoIcon;
 }
 
+// Whether Qt draws the title bar of a window shown beside OWNER: on Wayland, when the compositor
+// leaves the decoration to the client, Qt's bar is part of the window's frame. Before any window of
+// the game shows, there is no telling: the bar may be Qt's.
+bool BarreDeQt(const QWidget* proprietaire)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    const QWindow* temoin = proprietaire != nullptr ? proprietaire->window()->windowHandle() : nullptr;
+    if (temoin == nullptr || !temoin->isVisible()) {
+        temoin = nullptr;
+        for (const QWindow* fenetre : QGuiApplication::topLevelWindows())
+            if (fenetre->isVisible())
+                temoin = fenetre;
+    }
+    return temoin == nullptr || temoin->frameMargins().top() > 0;
+}
+
 // Wide enough for the title as the desktop draws it: measured in the desktop's title font where Qt
-// knows it, and never less than the safe estimate.
-int LargeurPourTitre(const QString& titre)
+// knows it, and never less than the safe estimate; under Qt's own bar, as that bar places it.
+int LargeurPourTitre(const QString& titre, bool barreDeQt)
 {
     QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     police.setBold(true);
     const int mesure = QFontMetrics(police).horizontalAdvance(titre);
-    return std::max(mesure, kPixelsParCaractere * int(titre.size())) + kBoutonsCadre;
+    const int largeur = std::max(mesure, kPixelsParCaractere * int(titre.size())) + kBoutonsCadre;
+    if (!barreDeQt)
+        return largeur;
+    QFont policeQt = QGuiApplication::font();
+    const int place = QFontMetrics(policeQt).horizontalAdvance(titre);
+    policeQt.setPixelSize(kPixelsTitreQt);
+    const int dessin = QFontMetrics(policeQt).horizontalAdvance(titre) + kJeuTitreQt;
+    // Bar of width B: the title starts at (B - place) / 2 and must end before B - kDroiteTitreQt.
+    const int barre = std::max(place + 2 * kGaucheTitreQt, 2 * dessin - place + 2 * kDroiteTitreQt);
+    return std::max(largeur, barre - 2 * kCadreQt);
 }
 
 }  // namespace
@@ -92,13 +130,14 @@ std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessa
     }
     // A box sizes itself to its text and buttons only: a short text ("BRAVO !") would cut its title.
     // A row of its own across the whole grid, inside the layout's margins.
+    const int pourTitre = LargeurPourTitre(boite->windowTitle(), BarreDeQt(parent));
     if (auto* grille = qobject_cast<QGridLayout*>(boite->layout())) {
         const QMargins marges = grille->contentsMargins();
-        const int largeur = LargeurPourTitre(boite->windowTitle()) - marges.left() - marges.right();
+        const int largeur = pourTitre - marges.left() - marges.right();
         grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grille->rowCount(), 0,
                         1, grille->columnCount());
     } else {
-        boite->setMinimumWidth(LargeurPourTitre(boite->windowTitle()));
+        boite->setMinimumWidth(pourTitre);
     }
     // Text only: a style's standard icons are new ones in every box, and their pictures would stay in
     // the pixmap cache under keys never asked for again, over a kilobyte a box for the whole run.

@@ -1,6 +1,7 @@
 #include "OnlyOne.h"
 
 #include "Affichage.h"
+#include "DemarrageX11.h"
 #include "Guichet.h"
 #include "HeureX11.h"
 #include "Marqueur.h"
@@ -39,6 +40,7 @@ constexpr qsizetype kLongueurDemandeSerie = sizeof kDemandeSerie - 1;
 constexpr qsizetype kCheminEncodeMax = 3 * TOnlyOne::kCheminMax;
 
 QString SerieAPasser;
+QByteArray IdDeDemarrage;
 
 // The running instance may still be starting: it takes the lock before it listens.
 constexpr int kEssaisDeConnexion = 20;
@@ -57,14 +59,20 @@ bool JetonValide(const QByteArray& jeton)
            && std::all_of(jeton.begin(), jeton.end(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
-// What the launcher gave this start to be let in front: Wayland's token, else X11's startup id.
+bool SurX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// What the launcher gave this start to be let in front: Wayland's token, or X11's start-up id, the
+// one of the platform this start runs on first (the running game runs on the same).
 QByteArray JetonDuLanceur()
 {
-    for (const char* nom : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-        const QByteArray jeton = qgetenv(nom);
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    const QByteArray x11 = IdDeDemarrage.isNull() ? qgetenv("DESKTOP_STARTUP_ID") : IdDeDemarrage;
+    for (const QByteArray& jeton : SurX11() ? QList{x11, wayland} : QList{wayland, x11})
         if (JetonValide(jeton))
             return jeton;
-    }
     return {};
 }
 
@@ -307,6 +315,11 @@ void TOnlyOne::setSerieAPasser(const QString& chemin)
     SerieAPasser = chemin;
 }
 
+void TOnlyOne::setIdDeDemarrage(const QByteArray& id)
+{
+    IdDeDemarrage = id;
+}
+
 void TOnlyOne::PrevenirLaPremiere(const QString& verrou, const QStringList& adresses) const
 {
     const QByteArray jeton = JetonDuLanceur();
@@ -362,8 +375,11 @@ void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)
     // default) lifts the mark only when that window gets the focus, and the player reaching the game
     // gives it to the window the player last used, never to the background.
     QWidget* cible = modal ? modal : fond;
+    // The launcher shows this start as under way until told otherwise: nothing else will tell it.
+    if (fond && SurX11())
+        FinirDemarrageX11(*fond, jeton);
     if (cible) {
-        RafraichirHeureX11(*cible);
+        RafraichirHeureX11(*cible, SurX11() ? HeureDuLanceur(jeton) : std::nullopt);
         // Qt's Wayland plugin hands the compositor this token with the activation request, and
         // takes it out of the environment when it does.
         if (!jeton.isEmpty())

@@ -64,6 +64,9 @@ public:
 
     // The series this instance hands the running one, should there be one; set before the guard runs.
     static void setSerieAPasser(const QString& chemin);
+    // The launcher's X11 start-up id (DESKTOP_STARTUP_ID), taken before Qt's X11 platform takes it out
+    // of the environment; null to read the environment.
+    static void setIdDeDemarrage(const QByteArray& id);
 
 signals:
     // A later instance asked this one to come to the front (emitted after doing so).
@@ -74,7 +77,8 @@ signals:
 public slots:
     // Restores the owner's window if it is minimised and raises it; then puts the modal dialog, if
     // one is open, back in front of it, and asks the focus for the front window with the
-    // launcher's token when there is one.
+    // launcher's token when there is one. On X11 that token is the launcher's start-up id: its start
+    // is said to be over, and the request carries the launcher's time where it can.
     void AmenerAuPremierPlan(const QByteArray& jeton = QByteArray());
 
 private:

@@ -41,7 +41,11 @@ int main(int argc, char* argv[])
         argc = static_cast<int>(arguments.size());
     }
     arguments.push_back(nullptr);
+    // Qt's X11 platform takes it out of the environment: the running game may need it.
+    TOnlyOne::setIdDeDemarrage(qgetenv("DESKTOP_STARTUP_ID"));
     QApplication app(argc, arguments.data());
+    // Read by Qt's X11 platform by now; elsewhere, no program the game starts must take it as its own.
+    qunsetenv("DESKTOP_STARTUP_ID");
     // The guard keys on the title: it is set before any window exists.
     QApplication::setApplicationDisplayName(QStringLiteral("Jeu du pendu"));
     QApplication::setOrganizationName(QStringLiteral("Brindavel"));

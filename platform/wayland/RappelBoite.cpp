@@ -30,8 +30,16 @@ bool RappelBoite::eventFilter(QObject* objet, QEvent* event)
 
 void RappelBoite::EtatFenetre(Qt::WindowState etat)
 {
-    if (etat == Qt::WindowMinimized)
+    if (etat == Qt::WindowMinimized) {
         Prevoir();
+    } else if (etat == Qt::WindowMaximized || etat == Qt::WindowFullScreen) {
+        // Qt's own title bar offers to maximise a box of fixed size all the same, and mutter obeys:
+        // the box would go to the corner of the screen, away from the dialog it answers.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_boite.isNull() && m_boite->windowHandle() != nullptr)
+                m_boite->windowHandle()->setWindowStates(Qt::WindowNoState);
+        });
+    }
 }
 
 void RappelBoite::FocusChange(QWindow* fenetre)

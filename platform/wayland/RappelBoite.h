@@ -2,7 +2,8 @@
 // Keeps an open modal box in sight: some desktops offer to minimise a box whatever it asks, and a
 // box out of sight would leave the game deaf to every click and key. The box comes back when it is
 // minimised on its own (not with the whole game) and when the player reaches for another window of
-// the game (a click that gives the dialog the focus, a second start that calls the game).
+// the game (a click that gives the dialog the focus, a second start that calls the game). Nor does
+// it stay maximised, which would take it away from the dialog.
 
 #include <QObject>
 #include <QPointer>

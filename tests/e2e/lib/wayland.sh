@@ -22,18 +22,25 @@ piles_completes_sous_asan() {
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 }
 
-# weston without a screen, on a socket of its own in a private runtime folder under $TRAVAIL; its pid
-# in WESTON_PID, its output in $TRAVAIL/weston.txt; no X display left for the clients.
-demarrer_weston() {
+# weston on a socket of its own in a private runtime folder under $TRAVAIL; its pid in WESTON_PID,
+# its output in $TRAVAIL/weston.txt. Without a screen, and no X display left for the clients; or, with
+# x11, as a 1200x760 window of the test's Xvfb (demarrer_xvfb first), drawn by the processor, on a
+# plain ground with no panel, so that what it shows can be pictured.
+demarrer_weston() {  # [x11]
+    local sortie=(--backend=headless-backend.so)
     outils_ou_sauter weston
+    if [ "${1:-}" = x11 ]; then
+        printf '[shell]\nbackground-color=0xff204060\npanel-position=none\n' >"$TRAVAIL/weston.ini"
+        sortie=(--config="$TRAVAIL/weston.ini" --backend=x11-backend.so --use-pixman --width=1200 --height=760)
+    fi
     export XDG_RUNTIME_DIR=$TRAVAIL/run
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
     export WAYLAND_DISPLAY=pendu-$$
-    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$TRAVAIL/weston.txt" 2>&1 &
+    weston "${sortie[@]}" --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$TRAVAIL/weston.txt" 2>&1 &
     WESTON_PID=$!
     attendre_socket "$WESTON_PID" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
         || sauter "weston ne demarre pas ($(tail -n3 "$TRAVAIL/weston.txt"))"
-    unset DISPLAY
+    [ "${1:-}" = x11 ] || unset DISPLAY
     export QT_QPA_PLATFORM=wayland
 }
 

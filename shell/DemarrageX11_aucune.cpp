@@ -1,0 +1,3 @@
+#include "DemarrageX11.h"
+
+void FinirDemarrageX11(QWidget&, const QByteArray&) {}
