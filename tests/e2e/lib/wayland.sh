@@ -99,6 +99,66 @@ swaymsg_session() { "${SESSION[@]}" SWAYSOCK="$SWAY_IPC" swaymsg "$@"; }
 # Keys typed into the session's sway (wtype's arguments).
 wtype_session() { "${SESSION[@]}" WAYLAND_DISPLAY="$SWAY_WL" wtype "$@"; }
 
+# sway's window tree, asked afresh into $ARBRE. A sway that has stopped, or an answer that is not
+# JSON, ends the test with what sway said rather than with a reader's error.
+lire_arbre() {
+    local code=0
+    if ! vivant "$SWAY_PID"; then
+        wait "$SWAY_PID" || code=$?
+        echec "sway s'est arrete (code $code)"
+    fi
+    ARBRE=$TRAVAIL/arbre.json
+    swaymsg_session -t get_tree >"$ARBRE" 2>"$TRAVAIL/swaymsg.txt" \
+        || echec "sway ne repond plus a swaymsg -t get_tree (arrete ou bloque)"
+    python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$ARBRE" 2>/dev/null \
+        || echec "sway ne repond pas en JSON a get_tree: $(head -c 200 "$ARBRE")"
+}
+
+# The windows in $ARBRE for which a Python expression on the node n holds, one
+# "ID PID WIDTH URGENT NAME" a line.
+fenetres() {  # EXPRESSION
+    python3 -c '
+import json, sys
+def noeuds(n):
+    yield n
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        yield from noeuds(c)
+for n in noeuds(json.load(open(sys.argv[1]))):
+    if n.get("pid") and eval(sys.argv[2]):
+        print(n["id"], n["pid"], n["rect"]["width"], n.get("urgent"), n.get("name"))' "$ARBRE" "$1"
+}
+
+# Waits until the focused window's "PID WIDTH NAME" matches the extended regular expression.
+attendre_focus() {  # REGEX SECONDS
+    local motif=$1 limite=$2 debut=$SECONDS f
+    while :; do
+        lire_arbre
+        f=$(fenetres 'n.get("focused")' | cut -d' ' -f2,3,5-)
+        [[ $f =~ $motif ]] && return 0
+        [ $((SECONDS - debut)) -lt "$limite" ] || { echo "focus: $f" >&2; return 1; }
+        sleep 0.2
+    done
+}
+
+# A launcher brought up (sway focuses it) and given a key: it asks sway for a token with that key's
+# serial and its own surface, as a keyboard launcher does for the program it starts. Its pid lands in
+# LANCEUR_PID, the token in JETON.
+jeton_du_lanceur() {  # QUAND
+    local quand=$1 sortie=$TRAVAIL/jeton-$1
+    "${CLIENT[@]}" "$DOSSIER/lanceur" --clavier fr.brindavel.JeuDuPendu >"$sortie" 2>"$TRAVAIL/lanceur-$quand.txt" &
+    LANCEUR_PID=$!
+    LANCES+=("$LANCEUR_PID")
+    attendre_focus "^$LANCEUR_PID " 10 || echec "$quand: le lanceur n'a pas le focus"
+    wtype_session -k Shift_L
+    for _ in $(seq 50); do
+        [ -s "$sortie" ] && break
+        vivant "$LANCEUR_PID" || break
+        sleep 0.1
+    done
+    JETON=$(head -n1 "$sortie")
+    [ -n "$JETON" ] || echec "$quand: pas de jeton d'activation de sway pour le lanceur"
+}
+
 # KWin's Wayland session as a 1024x700 window of the test's Xvfb (demarrer_xvfb first), on its own
 # session bus: its pid in WM_PID, the clients pointed at it.
 demarrer_kwin() {
