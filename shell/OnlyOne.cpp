@@ -5,6 +5,8 @@
 #include "Guichet.h"
 #include "HeureX11.h"
 #include "Marqueur.h"
+#include "PasseFocus.h"
+#include "PorteWayland.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -46,6 +49,8 @@ QByteArray IdDeDemarrage;
 constexpr int kEssaisDeConnexion = 20;
 constexpr int kPauseEntreEssaisMs = 50;
 constexpr int kAttenteEcritureMs = 500;
+// Longer than Qt's wait for a frame from the compositor, after which it counts a window as hidden.
+constexpr int kAttenteImageMs = 300;
 
 // A request is one line sent at once, of some 12 kB at most (a series path, percent-encoded, is the
 // longest).
@@ -403,5 +408,33 @@ void TOnlyOne::AmenerAuPremierPlan(const QByteArray& jeton)
         empiler();
     else
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, empiler, Qt::SingleShotConnection);
+    if (modal && fond && !jeton.isEmpty() && PorteWayland::Active())
+        RamenerLeFond(*fond, *modal);
     emit broughtToFront();
+}
+
+// KWin un-minimises with a dialog only the windows it knows the dialog blocks, which it cannot tell on
+// Wayland: the background of a game minimised as a whole stays hidden. Once the dialog has the focus,
+// a background that draws no more is activated in the dialog's name, and hands the focus back to it.
+// Not before, nor when the background shows: a compositor that marks the windows it is asked to
+// activate (sway) would leave the mark on the background for good.
+void TOnlyOne::RamenerLeFond(QWidget& fond, QWidget& modal)
+{
+    auto verifier = [fond = QPointer<QWidget>(&fond), modal = QPointer<QWidget>(&modal), this] {
+        if (!fond || !modal || modal->windowHandle() == nullptr
+            || QGuiApplication::focusWindow() != modal->windowHandle())
+            return;
+        // A hidden window's frame never comes: Qt then counts it as unexposed.
+        fond->update();
+        QTimer::singleShot(kAttenteImageMs, this, [fond, modal] {
+            if (fond && modal && fond->windowHandle() != nullptr && modal->windowHandle() != nullptr
+                && !fond->windowHandle()->isExposed()
+                && QGuiApplication::focusWindow() == modal->windowHandle())
+                PasseFocus::Passer(*modal->windowHandle(), *fond->windowHandle());
+        });
+    };
+    if (QGuiApplication::focusWindow() == modal.windowHandle())
+        verifier();
+    else
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, verifier, Qt::SingleShotConnection);
 }

@@ -82,6 +82,7 @@ public slots:
     void AmenerAuPremierPlan(const QByteArray& jeton = QByteArray());
 
 private:
+    void RamenerLeFond(QWidget& fond, QWidget& modal);
     void CheckOnlyOne();
     void TraiterDemande(const QByteArray& ligne);
     // Hands the running game, which holds that lock, the call to the front at the first of those

@@ -78,3 +78,40 @@ sleep 0.5
 proposer_lettre c
 second_demarrage "apres-une-lettre"
 vivant "$jeu" || echec "le jeu s'est arrete"
+
+# The player minimises the whole game (through KWin's scripting, as its task bar would), then calls it
+# back from a launcher: the background comes back too, not only the dialog.
+fond_visible=$(ecran_pixel 20 20)
+cat >"$TRAVAIL/reduire.js" <<FIN
+var liste = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (var i = 0; i < liste.length; ++i)
+    if (liste[i].pid == $jeu)
+        liste[i].minimized = true;
+FIN
+kwin_script() {  # FILE
+    local id chemin
+    id=$(dbus-send --session --print-reply=literal --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript string:"$1" | awk '{print $2}') || return 1
+    for chemin in "/Scripting/Script$id" "/$id"; do
+        dbus-send --session --print-reply --dest=org.kde.KWin "$chemin" org.kde.kwin.Script.run >/dev/null 2>&1 \
+            && return 0
+    done
+    return 1
+}
+kwin_script "$TRAVAIL/reduire.js" || echec "KWin ne lance pas le script qui reduit le jeu"
+attendre '[ "$(ecran_pixel 20 20)" != "$fond_visible" ] && [ "$(legende)" != "$kActive" ]' \
+    "le jeu ne se reduit pas: $(ecran_pixel 20 20), $(legende)"
+photo tout-reduit
+[ -n "${PENDU_E2E_CAPTURES:-}" ] && cp "$TRAVAIL/tout-reduit.png" "$PENDU_E2E_CAPTURES/kwin-tout-reduit.png"
+# The pointer leaves the place of the last launcher, where the next one opens: KWin gives a surface the
+# pointer only on a motion.
+xdotool mousemove 5 5
+second_demarrage "reduit"
+attendre '[ "$(ecran_pixel 20 20)" = "$fond_visible" ]' \
+    "le fond reste reduit apres un second demarrage avec un jeton ($(ecran_pixel 20 20))"
+# The background, activated to come back, hands the focus on to the dialog.
+attendre '[ "$(legende)" = "$kActive" ]' "le dialogue n'a plus le focus une fois le fond revenu ($(legende))"
+photo "fond-reduit"
+[ -n "${PENDU_E2E_CAPTURES:-}" ] && cp "$TRAVAIL/fond-reduit.png" "$PENDU_E2E_CAPTURES/kwin-fond-reduit.png"
+echo "sous KWin: le jeu reduit revient en entier"
+vivant "$jeu" || echec "le jeu s'est arrete"
