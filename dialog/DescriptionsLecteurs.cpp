@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 
 #include <algorithm>
 
@@ -41,13 +42,16 @@ QString LectureMot(const pendu::Texte& mot)
 // Marks the announcement. It has no object name: it is no control, and nothing reaches it by name.
 constexpr char kProprieteAnnonce[] = "penduAnnonce";
 
-// What the announcement is to a screen reader: a notification whose name is the text said.
+// What the announcement is to a screen reader: a notification whose name is the text said, right
+// under the application. Orca reads every ancestor of a notification first: under the dialog, the
+// whole dialog, seconds long, and the player's next key threw the result away before it was heard.
 class AnnonceAccessible final : public QAccessibleWidget {
 public:
     explicit AnnonceAccessible(QWidget* annonce)
         : QAccessibleWidget(annonce, QAccessible::Notification)
     {
     }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
 QAccessibleInterface* FabriqueAnnonce(const QString& classe, QObject* objet)

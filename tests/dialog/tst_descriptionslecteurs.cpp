@@ -171,6 +171,8 @@ void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois()
     QFETCH(QStringList, dits);
     QWidget* annonce = Annonce(*m_dlg);
     QVERIFY2(annonce, "une seule annonce, de rôle notification");
+    // Right under the application: a reader says a notification after all its ancestors.
+    QCOMPARE(QAccessible::queryAccessibleInterface(annonce)->parent(), QAccessible::queryAccessibleInterface(qApp));
     Ecoute ecoute;
     annonce->installEventFilter(&ecoute);
     for (const QString& coup : coups) {
