@@ -367,6 +367,9 @@ void TPendForm::BConfClick()
     for (int i = 0; i < p.bips; ++i)
         m_plateforme->Beep();
     if (p.issue == Issue::DejaEssayee) {
+        // Kept and selected: the player's next key replaces it, where it used to be swallowed.
+        m_ui->edtLettre->selectAll();
+        m_lettreRepetee = m_ui->edtLettre->text();
         m_ui->Label3->setText(VersQString(pendu::kTexteDejaEssayee));
         if (!m_Timer1->isActive())
             m_Timer1->start();
@@ -458,7 +461,9 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 
 void TPendForm::Timer1Timer()
 {
-    ViderLettre(*m_ui->edtLettre);
+    // A letter typed over the repeated one since is the player's next proposal.
+    if (m_ui->edtLettre->text() == std::exchange(m_lettreRepetee, {}))
+        ViderLettre(*m_ui->edtLettre);
     m_Timer1->stop();
     AfficherAvis();
     if (m_ui->edtLettre->isEnabled())

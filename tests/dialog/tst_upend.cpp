@@ -720,17 +720,26 @@ void TestUpend::lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur()
     QVERIFY(minuteur()->remainingTime() <= restant - 50);
     QCOMPARE(m_plateforme->boites.size(), 0);
 
-    // A character typed while the notice shows goes away with it.
-    QTest::keyClick(lettre(), Qt::Key_Backspace);
-    taper(QStringLiteral("q"));
-    QCOMPARE(lettre()->text(), QStringLiteral("Q"));
-    minuteur()->setInterval(1);
-    QTRY_COMPARE(label("Label3")->text(), QString());
-    QCOMPARE(lettre()->text(), QString());
-    QVERIFY(!bouton("BConf")->isEnabled());
-    QVERIFY(!minuteur()->isActive());
-    QCOMPARE(QApplication::focusWidget(), lettre());
-    QVERIFY(!partie().LettresJouees['Q' - 32]);
+    // The repeated letter stays selected: the next key replaces it, and stays when the notice
+    // goes; left alone, the repeated letter goes with the notice.
+    for (const bool frappe : {true, false}) {
+        proposer(QStringLiteral("c"));
+        QCOMPARE(lettre()->selectedText(), QStringLiteral("C"));
+        if (frappe) {
+            taper(QStringLiteral("q"));
+            QCOMPARE(lettre()->text(), QStringLiteral("Q"));
+        }
+        minuteur()->setInterval(1);
+        QTRY_COMPARE(label("Label3")->text(), QString());
+        QCOMPARE(lettre()->text(), frappe ? QStringLiteral("Q") : QString());
+        QCOMPARE(bouton("BConf")->isEnabled(), frappe);
+        QVERIFY(!minuteur()->isActive());
+        QCOMPARE(QApplication::focusWidget(), lettre());
+        QVERIFY(!partie().LettresJouees['Q' - 32]);
+        if (frappe)
+            QTest::keyClick(lettre(), Qt::Key_Backspace);
+        minuteur()->setInterval(60'000);
+    }
 }
 
 void TestUpend::entreeSansLettreNeConfirmeRien()
