@@ -357,7 +357,8 @@ void TPendForm::BConfClick()
     const std::optional<pendu::Texte> lettre = DepuisQString(m_ui->edtLettre->text());
     if (!lettre || lettre->size() != 1)
         return;
-    const pendu::Proposition p = m_partie.Proposer(pendu::Majuscule(static_cast<unsigned char>(lettre->front())));
+    const char proposee = static_cast<char>(pendu::Majuscule(static_cast<unsigned char>(lettre->front())));
+    const pendu::Proposition p = m_partie.Proposer(static_cast<unsigned char>(proposee));
     using Issue = pendu::Proposition::Issue;
     if (p.issue == Issue::Refusee) {
         m_plateforme->Beep();
@@ -381,8 +382,10 @@ void TPendForm::BConfClick()
     for (const int forme : p.formes)
         m_potence->Montrer(forme);
     // At the end of a game the message box says it.
-    if (p.issue == Issue::EnCours)
+    if (p.issue == Issue::EnCours) {
+        m_lecteurs->setLettreTrouvee(proposee);
         Dire(p.touche ? Resultat::LettreTrouvee : Resultat::LettreRatee);
+    }
     if (p.issue == Issue::Perdue || p.issue == Issue::Gagnee)
         FinDePartie(p.message);
     if (m_ui->edtLettre->isEnabled())
