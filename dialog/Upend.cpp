@@ -368,8 +368,8 @@ void TPendForm::BConfClick()
     for (int i = 0; i < p.bips; ++i)
         m_plateforme->Beep();
     if (p.issue == Issue::DejaEssayee) {
-        // Kept and selected: the player's next key replaces it, where it used to be swallowed.
-        m_ui->edtLettre->selectAll();
+        // Kept, and replaced by the player's next key, where it used to swallow it. Not selected:
+        // a screen reader would say the selection first and the notice seconds later.
         m_lettreRepetee = m_ui->edtLettre->text();
         m_ui->Label3->setText(VersQString(pendu::kTexteDejaEssayee));
         if (!m_Timer1->isActive())
@@ -457,6 +457,8 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
         BConfClick();
         return true;
     case ToucheLettre::Laisser:
+        if (!m_lettreRepetee.isEmpty() && !touche->text().isEmpty() && m_ui->edtLettre->text() == m_lettreRepetee)
+            m_ui->edtLettre->selectAll();  // typed over
         break;
     }
     return false;

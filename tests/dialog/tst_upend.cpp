@@ -720,11 +720,11 @@ void TestUpend::lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur()
     QVERIFY(minuteur()->remainingTime() <= restant - 50);
     QCOMPARE(m_plateforme->boites.size(), 0);
 
-    // The repeated letter stays selected: the next key replaces it, and stays when the notice
-    // goes; left alone, the repeated letter goes with the notice.
+    // The repeated letter stays: the next key replaces it, and stays when the notice goes; left
+    // alone, the repeated letter goes with the notice.
     for (const bool frappe : {true, false}) {
         proposer(QStringLiteral("c"));
-        QCOMPARE(lettre()->selectedText(), QStringLiteral("C"));
+        QCOMPARE(lettre()->text(), QStringLiteral("C"));
         if (frappe) {
             taper(QStringLiteral("q"));
             QCOMPARE(lettre()->text(), QStringLiteral("Q"));

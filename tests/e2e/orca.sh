@@ -180,6 +180,12 @@ cle() {
         *) printf '%s' "$1" | tr 'A-Z' 'a-z' ;;
     esac
 }
+# A hit, said short: the character as a word, how many times, the word as far as needed.
+trouvee() {
+    local nom=$1
+    [ "$1" = - ] && nom="trait d'union"
+    echo "(^|[ .])$nom : [[:alnum:]]+ fois\\. "
+}
 ratee() { [ "$1" = 1 ] && echo "1 erreur sur $2" || echo "$1 erreurs sur $2"; }
 
 # Wins WORD at level 1: its first letter, the same again (the notice), a miss typed over the notice
@@ -187,13 +193,13 @@ ratee() { [ "$1" = 1 ] && echo "1 erreur sur $2" || echo "$1 erreurs sur $2"; }
 gagner() {
     local mot=$1 lettres i c
     lettres=$(printf '%s' "$mot" | fold -w1 | awk '!vu[$0]++' | tr -d '\n')
-    proposer "$(cle "${lettres:0:1}")" "(^|[ .:])${lettres:0:1}( |,|\.|:|$)" "lettre trouvee"
+    proposer "$(cle "${lettres:0:1}")" "$(trouvee "${lettres:0:1}")" "lettre trouvee"
     proposer "$(cle "${lettres:0:1}")" "Lettre déjà essayée !" "lettre deja essayee"
     proposer z "1 erreur sur 14" "lettre ratee tapee sur l'avis"
     for ((i = 1; i < ${#lettres}; i++)); do
         c=${lettres:i:1}
         if ((i + 1 < ${#lettres})); then
-            proposer "$(cle "$c")" "(^|[ .:])$([ "$c" = - ] && echo "trait d'union" || echo "$c")( |,|\.|:|$)" "lettre trouvee"
+            proposer "$(cle "$c")" "$(trouvee "$c")" "lettre trouvee"
         else
             proposer "$(cle "$c")" "BRAVO !" "mot gagne"
         fi
