@@ -184,7 +184,7 @@ cle() {
 trouvee() {
     local nom=$1
     [ "$1" = - ] && nom="trait d'union"
-    echo "(^|[ .])$nom : [[:alnum:]]+ fois\\. "
+    echo "(^|[ .])$nom : \\w+ fois\\. "
 }
 ratee() { [ "$1" = 1 ] && echo "1 erreur sur $2" || echo "$1 erreurs sur $2"; }
 
