@@ -333,13 +333,26 @@ void TFileListBox::mouseMoveEvent(QMouseEvent* event)
 
 void TFileListBox::keyPressEvent(QKeyEvent* event)
 {
-    // With nothing chosen, the first arrow press chooses the entry that has the focus frame
+    // The keyboard browses, naming each entry to a screen reader on the way; Enter or Space chooses
+    // the entry that has the focus frame, as a click would. A wrong choice would cost a whole word.
+    const bool seule = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int touche = event->key();
+    if (seule && (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space)) {
+        if (currentItem() != nullptr) {
+            Choisir(currentRow());
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    // With nothing selected, the first arrow press goes to the entry that has the focus frame
     // instead of stepping over it.
-    const bool fleche = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (fleche && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && selectedItems().isEmpty() && currentItem() != nullptr) {
-        ParUtilisateur([&] { currentItem()->setSelected(true); });
+    const bool fleche = touche == Qt::Key_Up || touche == Qt::Key_Down;
+    if (fleche && seule && selectedItems().isEmpty() && currentItem() != nullptr) {
+        currentItem()->setSelected(true);
         event->accept();
         return;
     }
-    ParUtilisateur([&] { QListWidget::keyPressEvent(event); });
+    QListWidget::keyPressEvent(event);
 }

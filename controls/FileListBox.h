@@ -46,9 +46,10 @@ public:
     static QStringList Trier(QStringList noms);
 
 signals:
-    // Raised on every change of the selection by mouse or keyboard, and on a click on the selected
-    // entry; not when the program changes or clears the selection. Hides the list view's
-    // clicked(QModelIndex), which the mouse alone raises.
+    // Raised when the player chooses an entry: a left click (also on the entry already selected),
+    // Enter or Space on the entry that has the focus frame, or Choisir(). The keyboard's other keys
+    // only browse, moving the selection without choosing; nor does the program's own change raise
+    // it. Hides the list view's clicked(QModelIndex), which the mouse alone raises.
     void clicked();
 
 protected:

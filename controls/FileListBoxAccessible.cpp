@@ -2,6 +2,7 @@
 
 #include "FileListBox.h"
 
+#include <QFileInfo>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScrollBar>
@@ -35,7 +36,11 @@ public:
     {
         if (!isValid() || t != QAccessible::Name)
             return {};
-        return m_index.data(Qt::DisplayRole).toString();
+        // What a player browsing by ear needs: the series, and where it stands in the list.
+        return QStringLiteral("%1, %2 sur %3")
+            .arg(QFileInfo(m_index.data(Qt::DisplayRole).toString()).completeBaseName())
+            .arg(m_index.row() + 1)
+            .arg(m_liste->count());
     }
 
     QRect rect() const override

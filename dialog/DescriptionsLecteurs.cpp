@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 
 #include <algorithm>
 
@@ -22,32 +23,71 @@ QString Erreurs(int n)
     return n > 1 ? QStringLiteral("%1 erreurs").arg(n) : QStringLiteral("%1 erreur").arg(n);
 }
 
+// A character as a word: a speech synthesiser says nothing for a lone hyphen or apostrophe.
+QString Caractere(char octet)
+{
+    switch (octet) {
+    case ' ':
+        return QStringLiteral("espace");
+    case '-':
+        return QStringLiteral("trait d'union");
+    case '\'':
+        return QStringLiteral("apostrophe");
+    default:
+        return VersQString(std::string_view(&octet, 1));
+    }
+}
+
 // The masked word as a screen reader should say it: its letters, and "lettre cachée" for a bullet.
 // Every position is spelled out, also past what the word field shows: the player needs them all.
 QString LectureMot(const pendu::Texte& mot)
 {
     QStringList parties;
-    for (const char octet : mot) {
-        if (octet == pendu::kPuce)
-            parties << QStringLiteral("lettre cachée");
-        else if (octet == ' ')
-            parties << QStringLiteral("espace");
-        else
-            parties << VersQString(std::string_view(&octet, 1));
-    }
+    for (const char octet : mot)
+        parties << (octet == pendu::kPuce ? QStringLiteral("lettre cachée") : Caractere(octet));
     return parties.join(QStringLiteral(", "));
+}
+
+// A hit, short: the character found and how many times, then the word with each run of hidden
+// characters as its count ("C : deux fois. 1 cachée, C, 2 cachées, C").
+QString LectureTrouvee(const pendu::Texte& mot, char lettre)
+{
+    static const QStringList kFois = {QString(), QStringLiteral("une"), QStringLiteral("deux"), QStringLiteral("trois"),
+                                      QStringLiteral("quatre"), QStringLiteral("cinq"), QStringLiteral("six")};
+    const auto n = static_cast<int>(std::count(mot.begin(), mot.end(), lettre));
+    QStringList parties;
+    int cachees = 0;
+    const auto finir = [&] {
+        if (cachees > 0)
+            parties << (cachees > 1 ? QStringLiteral("%1 cachées") : QStringLiteral("%1 cachée")).arg(cachees);
+        cachees = 0;
+    };
+    for (const char octet : mot) {
+        if (octet == pendu::kPuce) {
+            ++cachees;
+            continue;
+        }
+        finir();
+        parties << Caractere(octet);
+    }
+    finir();
+    return QStringLiteral("%1 : %2 fois. %3")
+        .arg(Caractere(lettre), n < kFois.size() ? kFois[n] : QString::number(n), parties.join(QStringLiteral(", ")));
 }
 
 // Marks the announcement. It has no object name: it is no control, and nothing reaches it by name.
 constexpr char kProprieteAnnonce[] = "penduAnnonce";
 
-// What the announcement is to a screen reader: a notification whose name is the text said.
+// What the announcement is to a screen reader: a notification whose name is the text said, right
+// under the application. Orca reads every ancestor of a notification first: under the dialog, the
+// whole dialog, seconds long, and the player's next key threw the result away before it was heard.
 class AnnonceAccessible final : public QAccessibleWidget {
 public:
     explicit AnnonceAccessible(QWidget* annonce)
         : QAccessibleWidget(annonce, QAccessible::Notification)
     {
     }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
 QAccessibleInterface* FabriqueAnnonce(const QString& classe, QObject* objet)
@@ -108,6 +148,11 @@ QString DescriptionsLecteurs::Annonce() const
     return m_annonce->accessibleName();
 }
 
+void DescriptionsLecteurs::setLettreTrouvee(char lettre)
+{
+    m_lettreTrouvee = lettre;
+}
+
 void DescriptionsLecteurs::setSerieSuivante(const QString& nom)
 {
     m_serieSuivante = nom;
@@ -117,7 +162,7 @@ QString DescriptionsLecteurs::TexteResultat(Resultat resultat)
 {
     switch (resultat) {
     case Resultat::LettreTrouvee:
-        return m_partie.EnCours() ? LectureMotEnJeu() : QString();
+        return m_partie.EnCours() ? LectureTrouvee(m_partie.MotAffiche, m_lettreTrouvee) : QString();
     case Resultat::LettreRatee:
         return QStringLiteral("%1 sur %2").arg(Erreurs(m_partie.NbErreurs)).arg(pendu::ErreursMax(m_commune.Niveau));
     case Resultat::DejaEssayee:

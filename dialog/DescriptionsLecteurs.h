@@ -23,7 +23,7 @@ class Partie;
 
 // What a handler's work comes to for the player.
 enum class Resultat {
-    LettreTrouvee,  // the word as it now stands
+    LettreTrouvee,  // the character found, how many times, and the word as it now stands
     LettreRatee,    // the misses so far out of those allowed
     DejaEssayee,
     NouveauMot,     // the series and the number of characters to find
@@ -43,6 +43,8 @@ public:
     // the announcement is one, with no size, shown again for each announcement.
     void Annoncer(const std::vector<Resultat>& resultats);
     QString Annonce() const;  // the last one
+    // The character the last hit found (Windows-1252).
+    void setLettreTrouvee(char lettre);
     // The series waiting for the word in play to end, as the player knows it; empty for none.
     void setSerieSuivante(const QString& nom);
 
@@ -64,4 +66,5 @@ private:
     std::optional<LectureEnCache> m_lectureMot;  // what a screen reader says of the word field
     QWidget* m_annonce;                          // owned by the dialog
     QString m_serieSuivante;
+    char m_lettreTrouvee = 0;
 };

@@ -356,7 +356,8 @@ void TPendForm::BConfClick()
     const std::optional<pendu::Texte> lettre = DepuisQString(m_ui->edtLettre->text());
     if (!lettre || lettre->size() != 1)
         return;
-    const pendu::Proposition p = m_partie.Proposer(pendu::Majuscule(static_cast<unsigned char>(lettre->front())));
+    const char proposee = static_cast<char>(pendu::Majuscule(static_cast<unsigned char>(lettre->front())));
+    const pendu::Proposition p = m_partie.Proposer(static_cast<unsigned char>(proposee));
     using Issue = pendu::Proposition::Issue;
     if (p.issue == Issue::Refusee) {
         m_plateforme->Beep();
@@ -366,6 +367,9 @@ void TPendForm::BConfClick()
     for (int i = 0; i < p.bips; ++i)
         m_plateforme->Beep();
     if (p.issue == Issue::DejaEssayee) {
+        // Kept, and replaced by the player's next key, where it used to swallow it. Not selected:
+        // a screen reader would say the selection first and the notice seconds later.
+        m_lettreRepetee = m_ui->edtLettre->text();
         m_ui->Label3->setText(VersQString(pendu::kTexteDejaEssayee));
         if (!m_Timer1->isActive())
             m_Timer1->start();
@@ -377,8 +381,10 @@ void TPendForm::BConfClick()
     for (const int forme : p.formes)
         m_potence->Montrer(forme);
     // At the end of a game the message box says it.
-    if (p.issue == Issue::EnCours)
+    if (p.issue == Issue::EnCours) {
+        m_lecteurs->setLettreTrouvee(proposee);
         Dire(p.touche ? Resultat::LettreTrouvee : Resultat::LettreRatee);
+    }
     if (p.issue == Issue::Perdue || p.issue == Issue::Gagnee)
         FinDePartie(p.message);
     if (m_ui->edtLettre->isEnabled())
@@ -450,6 +456,8 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
         BConfClick();
         return true;
     case ToucheLettre::Laisser:
+        if (!m_lettreRepetee.isEmpty() && !touche->text().isEmpty() && m_ui->edtLettre->text() == m_lettreRepetee)
+            m_ui->edtLettre->selectAll();  // typed over
         break;
     }
     return false;
@@ -457,7 +465,9 @@ bool TPendForm::edtLettreKeyPress(QKeyEvent* touche)
 
 void TPendForm::Timer1Timer()
 {
-    ViderLettre(*m_ui->edtLettre);
+    // A letter typed over the repeated one since is the player's next proposal.
+    if (m_ui->edtLettre->text() == std::exchange(m_lettreRepetee, {}))
+        ViderLettre(*m_ui->edtLettre);
     m_Timer1->stop();
     AfficherAvis();
     if (m_ui->edtLettre->isEnabled())

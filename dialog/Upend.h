@@ -153,6 +153,7 @@ private:
     };
     std::optional<SerieSuivante> m_serieSuivante;  // read, played when the word in play ends
     bool m_suiteProgrammee = false;
+    QString m_lettreRepetee;  // the letter already tried, left in the box until the notice ends
     bool m_fermetureAcceptee = false;
     int m_traitements = 0;  // handlers running, nested
     std::vector<Resultat> m_resultats;  // what the running handlers came to, in order

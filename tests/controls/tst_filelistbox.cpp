@@ -69,7 +69,9 @@ private slots:
     void dossierSansFichierVoulu_data();
     void dossierSansFichierVoulu();
     void lignesDe16pxAvecLaPage();
-    void choixSignaleParLaSourisEtLesFleches();
+    void choixALaSourisEtParEntreeLeClavierParcourt();
+    void choixAuClavier_data();
+    void choixAuClavier();
     void choixDuProgrammeNonSignale();
     void entreesPourLesLecteursDEcran();
     void entreesCacheesAvecLaListe();
@@ -160,7 +162,7 @@ void TestFileListBox::lignesDe16pxAvecLaPage()
     QVERIFY(!liste.item(0)->icon().isNull());
 }
 
-void TestFileListBox::choixSignaleParLaSourisEtLesFleches()
+void TestFileListBox::choixALaSourisEtParEntreeLeClavierParcourt()
 {
     TFileListBox liste;
     liste.resize(225, 154);
@@ -170,34 +172,72 @@ void TestFileListBox::choixSignaleParLaSourisEtLesFleches()
     liste.setFocus();
     QSignalSpy clics(&liste, &TFileListBox::clicked);
 
-    // Nothing chosen yet: the first arrow press chooses the first entry, not the second.
+    // Nothing selected yet: the first arrow press goes to the first entry, not the second, and
+    // only browses, as every other key but Enter and Space.
     QTest::keyClick(&liste, Qt::Key_Down);
-    QCOMPARE(clics.count(), 1);
     QCOMPARE(liste.FileName(), QStringLiteral("animaux.pdu"));
-
     QTest::keyClick(&liste, Qt::Key_Down);
-    QCOMPARE(clics.count(), 2);
     QCOMPARE(liste.FileName(), QString::fromUtf8("écoles.pdu"));
+    QTest::keyClick(&liste, Qt::Key_End);
+    QCOMPARE(liste.FileName(), QStringLiteral("Zoo.pdu"));
+    QTest::keyClick(&liste, Qt::Key_Home);
+    QCOMPARE(liste.FileName(), QStringLiteral("animaux.pdu"));
+    QTest::keyClicks(&liste, QStringLiteral("fr"));
+    QCOMPARE(liste.FileName(), QString::fromUtf8("Fruits et légumes.pdu"));
+    QCOMPARE(clics.count(), 0);
 
     const auto centre = [&liste](int ligne) { return liste.visualItemRect(liste.item(ligne)).center(); };
-    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, centre(3));
-    QCOMPARE(clics.count(), 3);
-    QCOMPARE(liste.FileName(), QString::fromUtf8("Fruits et légumes.pdu"));
-
-    // Clicking the chosen entry again chooses it again.
-    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, centre(3));
-    QCOMPARE(clics.count(), 4);
-
-    QTest::keyClick(&liste, Qt::Key_Up);
-    QCOMPARE(clics.count(), 5);
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, centre(2));
+    QCOMPARE(clics.count(), 1);
     QCOMPARE(liste.FileName(), QStringLiteral("Ecureuil.pdu"));
 
-    // No move, no choice: Up on the first entry, a click below the last one.
-    QTest::keyClick(&liste, Qt::Key_Home);
-    QCOMPARE(clics.count(), 6);
+    // Clicking the chosen entry again chooses it again; so does a click on the entry the keyboard
+    // went to.
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, centre(2));
+    QCOMPARE(clics.count(), 2);
     QTest::keyClick(&liste, Qt::Key_Up);
+    QCOMPARE(clics.count(), 2);
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
+    QCOMPARE(clics.count(), 3);
+    QCOMPARE(liste.FileName(), QString::fromUtf8("écoles.pdu"));
+
+    // A click below the last entry chooses nothing.
     QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 8 * TFileListBox::kHauteurLigne));
-    QCOMPARE(clics.count(), 6);
+    QCOMPARE(clics.count(), 3);
+}
+
+void TestFileListBox::choixAuClavier_data()
+{
+    QTest::addColumn<Qt::Key>("touche");
+    QTest::addColumn<Qt::KeyboardModifiers>("modificateurs");
+    QTest::addColumn<bool>("choisit");
+    QTest::newRow("Entrée") << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Entrée du pavé") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Espace") << Qt::Key_Space << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Alt+Entrée") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+}
+
+void TestFileListBox::choixAuClavier()
+{
+    QFETCH(Qt::Key, touche);
+    QFETCH(Qt::KeyboardModifiers, modificateurs);
+    QFETCH(bool, choisit);
+    TFileListBox liste;
+    liste.setMask(m_series.Dossier() + QStringLiteral("*.pdu"));
+    liste.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&liste));
+    liste.setFocus();
+    QSignalSpy clics(&liste, &TFileListBox::clicked);
+    QTest::keyClick(&liste, Qt::Key_Down);
+    QTest::keyClick(&liste, Qt::Key_Down);
+    QTest::keyClick(&liste, touche, modificateurs);
+    QCOMPARE(clics.count(), choisit ? 1 : 0);
+    QCOMPARE(liste.FileName(), QString::fromUtf8("écoles.pdu"));
+    // The entry that has the focus frame, also when nothing is selected any more.
+    liste.clearSelection();
+    QTest::keyClick(&liste, touche, modificateurs);
+    QCOMPARE(clics.count(), choisit ? 2 : 0);
+    QCOMPARE(liste.FileName(), choisit ? QString::fromUtf8("écoles.pdu") : QString());
 }
 
 void TestFileListBox::choixDuProgrammeNonSignale()
@@ -235,7 +275,11 @@ void TestFileListBox::entreesPourLesLecteursDEcran()
         QAccessibleInterface* e = a->child(ligne);
         QVERIFY(e);
         QCOMPARE(e->role(), QAccessible::ListItem);
-        QCOMPARE(e->text(QAccessible::Name), liste->item(ligne)->text());
+        // The series without its extension, and where it stands.
+        QCOMPARE(e->text(QAccessible::Name), QStringLiteral("%1, %2 sur %3")
+                                                 .arg(QFileInfo(liste->item(ligne)->text()).completeBaseName())
+                                                 .arg(ligne + 1)
+                                                 .arg(liste->count()));
         QCOMPARE(e->parent(), a);
         QCOMPARE(a->indexOfChild(e), ligne);
         QCOMPARE(bool(e->state().selected), ligne == 1);
@@ -250,7 +294,7 @@ void TestFileListBox::entreesPourLesLecteursDEcran()
     // Read again with fewer files: the entries follow the rows.
     liste->setMask(m_series.Dossier() + QStringLiteral("Z*.pdu"));
     QCOMPARE(a->childCount(), 1);
-    QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral("Zoo.pdu"));
+    QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral("Zoo, 1 sur 1"));
     QVERIFY(!a->child(1));
 }
 

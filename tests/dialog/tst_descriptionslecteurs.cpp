@@ -67,7 +67,8 @@ void TestDescriptionsLecteurs::init()
     m_dossier = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dossier->isValid());
     for (const auto& [nom, mots] : {std::pair{"Chat.pdu", "chat\r\n"}, std::pair{"Deux.pdu", "chat\r\nchien\r\n"},
-                                 std::pair{"Long.pdu", "abcdefghijklmnopqrstu\r\n"}}) {
+                                 std::pair{"Long.pdu", "abcdefghijklmnopqrstu\r\n"},
+                                 std::pair{"Arc.pdu", "arc-en-ciel\r\n"}}) {
         QFile f(m_dossier->filePath(QString::fromLatin1(nom)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(mots);
@@ -133,7 +134,7 @@ void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois_data()
     QTest::newRow("nouveau mot") << QStringList{"serie:Chat.pdu"} << QStringList{nouveauChat};
     QTest::newRow("lettre trouvée : le mot tel qu'il est")
         << QStringList{"serie:Chat.pdu", "lettre:h", "lettre:t"}
-        << QStringList{nouveauChat, "lettre cachée, H, lettre cachée, lettre cachée", "lettre cachée, H, lettre cachée, T"};
+        << QStringList{nouveauChat, "H : une fois. 1 cachée, H, 2 cachées", "T : une fois. 1 cachée, H, 1 cachée, T"};
     QTest::newRow("lettres ratées : erreurs sur le maximum du niveau")
         << QStringList{"serie:Chat.pdu", "lettre:z", "lettre:x"}
         << QStringList{nouveauChat, "1 erreur sur 14", "2 erreurs sur 14"};
@@ -142,26 +143,31 @@ void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois_data()
         << QStringList{"Niveau 3", nouveauChat, "1 erreur sur 6"};
     QTest::newRow("déjà essayée, dite à chaque fois")
         << QStringList{"serie:Chat.pdu", "lettre:c", "lettre:c", "lettre:c"}
-        << QStringList{nouveauChat, "C, lettre cachée, lettre cachée, lettre cachée", "Lettre déjà essayée !",
+        << QStringList{nouveauChat, "C : une fois. C, 3 cachées", "Lettre déjà essayée !",
                        "Lettre déjà essayée !"};
     QTest::newRow("niveau pendant la partie")
         << QStringList{"serie:Chat.pdu", "niveau:2"} << QStringList{nouveauChat, "Niveau 2"};
-    // Past what the word field shows, every position is said all the same.
-    QStringList cachees(20, QStringLiteral("lettre cachée"));
+    // Past what the word field shows, every position is counted all the same.
     QTest::newRow("mot plus long que le champ, dit en entier")
         << QStringList{"serie:Long.pdu", "lettre:u"}
-        << QStringList{"Série Long : 21 caractères à trouver", (cachees << QStringLiteral("U")).join(QStringLiteral(", "))};
+        << QStringList{"Série Long : 21 caractères à trouver", "U : une fois. 20 cachées, U"};
+    // A hyphen is said as a word, as is every character found more than once.
+    QTest::newRow("trait d'union et lettre trouvés deux fois")
+        << QStringList{"serie:Arc.pdu", "lettre:-", "lettre:c"}
+        << QStringList{"Série Arc : 11 caractères à trouver",
+                       "trait d'union : deux fois. 3 cachées, trait d'union, 2 cachées, trait d'union, 4 cachées",
+                       "C : deux fois. 2 cachées, C, trait d'union, 2 cachées, trait d'union, C, 3 cachées"};
     // The message box says the end of a game; the level between games draws the next word at once.
     QTest::newRow("niveau entre deux parties")
         << QStringList{"serie:Deux.pdu", "gagner", "niveau:2"}
-        << QStringList{"Série Deux : 5 caractères à trouver", "C, lettre cachée, lettre cachée, lettre cachée, lettre cachée",
-                       "C, H, lettre cachée, lettre cachée, lettre cachée", "C, H, I, lettre cachée, lettre cachée",
-                       "C, H, I, E, lettre cachée", "Niveau 2. Série Deux : 4 caractères à trouver"};
+        << QStringList{"Série Deux : 5 caractères à trouver", "C : une fois. C, 4 cachées", "H : une fois. C, H, 3 cachées",
+                       "I : une fois. C, H, I, 2 cachées", "E : une fois. C, H, I, E, 1 cachée",
+                       "Niveau 2. Série Deux : 4 caractères à trouver"};
     // A series handed over during a word is said at once, and said again when it starts.
     QTest::newRow("série suivante pendant un mot")
         << QStringList{"serie:Chat.pdu", "ouvrir:Deux.pdu", "gagner"}
-        << QStringList{nouveauChat, "Série suivante : Deux, dès la fin de ce mot", "C, lettre cachée, lettre cachée, lettre cachée",
-                       "C, H, lettre cachée, lettre cachée", "C, H, A, lettre cachée",
+        << QStringList{nouveauChat, "Série suivante : Deux, dès la fin de ce mot", "C : une fois. C, 3 cachées",
+                       "H : une fois. C, H, 2 cachées", "A : une fois. C, H, A, 1 cachée",
                        "Série Deux : 5 caractères à trouver"};
 }
 
@@ -171,6 +177,8 @@ void TestDescriptionsLecteurs::chaqueResultatAnnonceUneFois()
     QFETCH(QStringList, dits);
     QWidget* annonce = Annonce(*m_dlg);
     QVERIFY2(annonce, "une seule annonce, de rôle notification");
+    // Right under the application: a reader says a notification after all its ancestors.
+    QCOMPARE(QAccessible::queryAccessibleInterface(annonce)->parent(), QAccessible::queryAccessibleInterface(qApp));
     Ecoute ecoute;
     annonce->installEventFilter(&ecoute);
     for (const QString& coup : coups) {

@@ -735,17 +735,26 @@ void TestUpend::lettreDejaEssayeeNeCoutePasEtSeffaceAvecLeMinuteur()
     QVERIFY(minuteur()->remainingTime() <= restant - 50);
     QCOMPARE(m_plateforme->boites.size(), 0);
 
-    // A character typed while the notice shows goes away with it.
-    QTest::keyClick(lettre(), Qt::Key_Backspace);
-    taper(QStringLiteral("q"));
-    QCOMPARE(lettre()->text(), QStringLiteral("Q"));
-    minuteur()->setInterval(1);
-    QTRY_COMPARE(label("Label3")->text(), QString());
-    QCOMPARE(lettre()->text(), QString());
-    QVERIFY(!bouton("BConf")->isEnabled());
-    QVERIFY(!minuteur()->isActive());
-    QCOMPARE(QApplication::focusWidget(), lettre());
-    QVERIFY(!partie().LettresJouees['Q' - 32]);
+    // The repeated letter stays: the next key replaces it, and stays when the notice goes; left
+    // alone, the repeated letter goes with the notice.
+    for (const bool frappe : {true, false}) {
+        proposer(QStringLiteral("c"));
+        QCOMPARE(lettre()->text(), QStringLiteral("C"));
+        if (frappe) {
+            taper(QStringLiteral("q"));
+            QCOMPARE(lettre()->text(), QStringLiteral("Q"));
+        }
+        minuteur()->setInterval(1);
+        QTRY_COMPARE(label("Label3")->text(), QString());
+        QCOMPARE(lettre()->text(), frappe ? QStringLiteral("Q") : QString());
+        QCOMPARE(bouton("BConf")->isEnabled(), frappe);
+        QVERIFY(!minuteur()->isActive());
+        QCOMPARE(QApplication::focusWidget(), lettre());
+        QVERIFY(!partie().LettresJouees['Q' - 32]);
+        if (frappe)
+            QTest::keyClick(lettre(), Qt::Key_Backspace);
+        minuteur()->setInterval(60'000);
+    }
 }
 
 void TestUpend::entreeSansLettreNeConfirmeRien()
@@ -1532,7 +1541,12 @@ void TestUpend::choixAuClavierChargeLePremierFichierAtteint()
     // The picker has the focus first; Tab goes into its list.
     QTest::keyClick(m_dlg.get(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), fichiers());
+    // The arrows browse; Enter chooses.
     QTest::keyClick(fichiers(), Qt::Key_Down);
+    QVERIFY(!partie().EnCours());
+    QVERIFY(label("Label2")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), fichiers());
+    QTest::keyClick(fichiers(), Qt::Key_Return);
     QCOMPARE(label("Label2")->text(), QStringLiteral("Chat"));
     QVERIFY(partie().EnCours());
     QCOMPARE(QApplication::focusWidget(), lettre());
@@ -1561,6 +1575,8 @@ void TestUpend::serieVideChoisieAuClavierNAvertitQuUneFois()
     fichiers()->setCurrentRow(versLaFin ? 0 : fichiers()->count() - 1, QItemSelectionModel::NoUpdate);
     QVERIFY(fichiers()->selectedItems().isEmpty());
     QTest::keyClick(fichiers(), touche);
+    QVERIFY(m_plateforme->boites.isEmpty());
+    QTest::keyClick(fichiers(), Qt::Key_Space);
     QCOMPARE(m_plateforme->boites.size(), 1);
     QCOMPARE(m_plateforme->boites[0].texte, QStringLiteral("Il n'y a plus de mots dans cette série !"));
     QVERIFY(!partie().EnCours());
@@ -1782,7 +1798,7 @@ void TestUpend::lecteurDEcranJoueUnePartieEntiere()
     // The series, chosen from the picker's list.
     QAccessibleInterface* liste = Trouver(fenetre, QAccessible::List, QStringLiteral("Séries de mots"));
     QVERIFY(liste && !liste->state().invisible);
-    QAccessibleInterface* chat = Trouver(liste, QAccessible::ListItem, QStringLiteral("Chat.pdu"));
+    QAccessibleInterface* chat = Trouver(liste, QAccessible::ListItem, QStringLiteral("Chat, 1 sur 3"));
     QVERIFY(chat && !chat->state().invisible);
     Appuyer(chat);
     QVERIFY(choix()->isHidden());
@@ -1812,7 +1828,7 @@ void TestUpend::lecteurDEcranJoueUnePartieEntiere()
     Appuyer(nouvelleSerie);
     QTRY_VERIFY(!choix()->isHidden());
     QVERIFY(!liste->state().invisible);
-    QAccessibleInterface* z = Trouver(liste, QAccessible::ListItem, QStringLiteral("Z.pdu"));
+    QAccessibleInterface* z = Trouver(liste, QAccessible::ListItem, QStringLiteral("Z, 3 sur 3"));
     QVERIFY(z && !z->state().invisible);
     Appuyer(z);
     QCOMPARE(Texte(motLu), QStringLiteral("lettre cachée"));

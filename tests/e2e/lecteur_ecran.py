@@ -149,9 +149,9 @@ def debut():
         echec("la case de fermeture est dite invisible")
 
     liste = trouver(fenetre, "list", "Séries de mots")
-    serie = trouver(liste, "list item", "Essai.pdu") if liste else None
+    serie = trouver(liste, "list item", "Essai, 1 sur 1") if liste else None
     if serie is None or not visible(serie):
-        echec("la serie Essai.pdu n'est pas une entree visible de la liste")
+        echec("la serie Essai n'est pas une entree visible de la liste")
     appuyer(serie)
     attendre(lambda: not visible(liste), "liste cachee apres le choix")
     cachees = [e.name for e in enfants(liste) if not visible(e)]

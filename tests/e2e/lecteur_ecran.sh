@@ -5,7 +5,9 @@
 if [ -z "${PENDU_BUS_PRIVE:-}" ]; then
     PENDU_BUS_PRIVE=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer lecteur_ecran "$@"
 LECTEUR="/usr/bin/python3 $(dirname "$0")/lecteur_ecran.py"
 
 demarrer_xvfb

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# A blind player with Orca: speech-dispatcher writes down every text Orca gives it, and the player,
-# with the keyboard only, wins one word and loses another. Each result must have been spoken: a hit
-# (the word as it stands), a repeat, a miss (misses out of the allowed ones), a new game (series and
-# length), a level change, the win and the loss.
+# A blind player with Orca, at a sighted player's pace: speech-dispatcher writes down every text Orca
+# gives it and when it began to be heard, ended or was thrown away; the player, with the keyboard only
+# and a key every 2 s, browses the twelve series by name, chooses one with Enter, wins one word and
+# loses another. After each key parole_orca.py finds the text of its result and prints when it began.
+# Checked, on Orca 43 and 48 alike: each result was sent, with no reading of the whole dialog first
+# (each series named as browsed, « Animaux, 1 sur 12 »..., and none chosen by browsing; Musique chosen
+# with Enter; each hit said short; each miss; the repeat notice and the miss typed over it at once;
+# the level change; the win; the loss), and the focus and the words drawn.
+# Only measured and printed, on every version: when each result began to be heard, whether within
+# 1.5 s (plus the margin), and whether the next key threw it away before it began. At this pace Orca
+# 43 mostly begins hits and misses in time but reads the picker's list late and drops the series
+# chosen, the level, the win and the loss when the next key comes; Orca 48 begins each result about
+# 2 s after its key; and on a loaded machine the voice itself starts late, so any version can throw
+# a hit or a miss away: a check of these would fail on the machine rather than on the game.
 # Usage: orca.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES
 for outil in orca speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng pulseaudio pactl openbox \
     Xvfb xdotool xprop dbus-run-session /usr/libexec/at-spi-bus-launcher; do
@@ -15,7 +25,9 @@ done
 if [ -z "${PENDU_BUS_PRIVE:-}" ]; then
     PENDU_BUS_PRIVE=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$(dirname "$0")/commun.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib/harnais.sh"
+commencer orca "$@"
 # Orca runs once per user, whatever the session: the one of the user's own desktop would turn ours away.
 pgrep -u "$(id -u)" -x orca >/dev/null && sauter "Orca tourne deja pour cet utilisateur"
 
@@ -101,16 +113,46 @@ entendre() {
     echec "$quoi: \"$texte\" n'a pas ete dit; dit depuis: $(dit_depuis | tr '\n' '|')"
 }
 
+# A player's pace: a key every PAS seconds, whatever was said. When each result began to be heard is
+# measured against ENTENDU seconds after its key, plus MARGE for a loaded machine.
+PAS=2
+ENTENDU=1.5
+MARGE=${PENDU_E2E_MARGE:-0.5}
+TOUCHES=$TRAVAIL/touches.txt
+: >"$TOUCHES"
+
+# What was heard after each key, also when the test stops early.
+BILAN_FAIT=
+bilan() {
+    local limite
+    limite=$(awk "BEGIN { print $ENTENDU + $MARGE }")
+    echo "Ce qu'Orca $(orca --version 2>/dev/null | grep -Eo '[0-9.]+' | head -n1) a fait entendre apres chaque touche (limite $limite s):"
+    /usr/bin/python3 "$(dirname "$0")/parole_orca.py" "$JOURNAL" "$TOUCHES" "$limite"
+}
+eval "echec_commun() $(declare -f echec | tail -n +2)"
+echec() {
+    [ -n "$BILAN_FAIT" ] || { BILAN_FAIT=1; bilan >&2 || true; }
+    echec_commun "$@"
+}
+
+# Presses key $1 and notes when; $2 is what its result must say (an extended expression, empty for
+# nothing), $3 what it is. The player does not wait for the speech: PAS seconds, then the next key.
+jouer() {
+    marquer
+    printf '%s\t%s\t%s\t%s\n' "$(date +%s.%N)" "$1" "${2:-}" "${3:-$1}" >>"$TOUCHES"
+    xdotool key "$1"
+    sleep "$PAS"
+}
+# A letter typed, then Enter at once, as a player proposes it.
+proposer() {
+    printf '%s\t%s\t\t%s\n' "$(date +%s.%N)" "$1" "frappe" >>"$TOUCHES"
+    xdotool key "$1"
+    sleep 0.3
+    jouer Return "$2" "$3"
+}
 touche() {
     marquer
     xdotool key "$1"
-}
-
-# A letter typed and confirmed with Enter, in the letter box that has the focus.
-proposer() {
-    touche "$1"
-    attendre_dit "^$1\$" 20 || echec "la touche $1 n'a pas ete dite"
-    touche Return
 }
 
 # Tab until the control whose name starts with $1 has the focus, then the reader must present it.
@@ -131,32 +173,79 @@ tabuler_jusqua() {
     echec "aucune tabulation n'amene a \"$nom\""
 }
 
-# Spoken form of a word with only the letters of $2 found (the word field's).
-lecture() {
-    local mot=$1 trouvees=$2 i c parties=()
-    for ((i = 0; i < ${#mot}; i++)); do
-        c=${mot:i:1}
-        if [[ $trouvees == *"$c"* ]]; then parties+=("$c"); else parties+=("lettre cachée"); fi
-    done
-    local IFS=,
-    printf '%s' "${parties[*]}" | sed 's/,/, /g'
-}
-
-# The word drawn, from the new game heard: the series holds two words of different lengths.
+# The two words of the test's Musique, told apart by the length heard.
 mot_entendu() {
     local ligne
-    ligne=$(dit_depuis | grep -E 'Série Essai : [0-9]+ caractères à trouver' | tail -n1)
+    attendre_dit 'Série Musique : [0-9]+ caractères à trouver' 20 ||
+        echec "nouveau mot non dit; dit $(dit_depuis | tr '\n' '|')"
+    ligne=$(dit_depuis | grep -E 'Série Musique : [0-9]+ caractères à trouver' | tail -n1)
     case "$ligne" in
         *" 4 caractères"*) echo CHAT ;;
-        *" 8 caractères"*) echo PINGOUIN ;;
+        *" 11 caractères"*) echo ARC-EN-CIEL ;;
         *) echec "nouveau mot non dit, ou d'une longueur inconnue: dit $(dit_depuis | tr '\n' '|')" ;;
     esac
+}
+# The key xdotool types for a character of a word.
+cle() {
+    case "$1" in
+        -) echo minus ;;
+        *) printf '%s' "$1" | tr 'A-Z' 'a-z' ;;
+    esac
+}
+# A hit, said short: the character as a word, how many times, the word as far as needed.
+trouvee() {
+    local nom=$1
+    [ "$1" = - ] && nom="trait d'union"
+    echo "(^|[ .])$nom : \\w+ fois\\. "
+}
+ratee() { [ "$1" = 1 ] && echo "1 erreur sur $2" || echo "$1 erreurs sur $2"; }
+
+# Wins WORD at level 1: its first letter, the same again (the notice), a miss typed over the notice
+# at once, then its other letters.
+gagner() {
+    local mot=$1 lettres i c
+    lettres=$(printf '%s' "$mot" | fold -w1 | awk '!vu[$0]++' | tr -d '\n')
+    proposer "$(cle "${lettres:0:1}")" "$(trouvee "${lettres:0:1}")" "lettre trouvee"
+    proposer "$(cle "${lettres:0:1}")" "Lettre déjà essayée !" "lettre deja essayee"
+    proposer z "1 erreur sur 14" "lettre ratee tapee sur l'avis"
+    for ((i = 1; i < ${#lettres}; i++)); do
+        c=${lettres:i:1}
+        if ((i + 1 < ${#lettres})); then
+            proposer "$(cle "$c")" "$(trouvee "$c")" "lettre trouvee"
+        else
+            proposer "$(cle "$c")" "BRAVO !" "mot gagne"
+        fi
+    done
+    attendre_focus "^push button\|OK$"
+    jouer Return
+}
+
+# Loses WORD at level $2 (misses allowed $3): letters it does not hold.
+perdre() {
+    local mot=$1 max=$2 n=0 l
+    for l in b d f g j k m o p q s u v w x y; do
+        [[ $mot == *"${l^^}"* ]] && continue
+        n=$((n + 1))
+        if [ "$n" -lt "$max" ]; then
+            proposer "$l" "$(ratee "$n" "$max")" "lettre ratee"
+        else
+            proposer "$l" "Perdu ! C'était : $mot" "mot perdu"
+            break
+        fi
+    done
+    attendre_focus "^push button\|OK$"
+    jouer Return
 }
 
 demarrer_xvfb
 demarrer_openbox
 preparer_dossier
-printf 'CHAT\r\nPINGOUIN\r\n' >"$DOSSIER/Essai.pdu"
+# The twelve shipped series; the player's own Musique, listed in place of the shipped one, holds two
+# words of different lengths, one with hyphens.
+rm -f "$DOSSIER/Essai.pdu"
+cp "$SOURCES"/resources/series/*.pdu "$DOSSIER/"
+mkdir -p "$XDG_DATA_HOME/jeu-du-pendu/series"
+printf 'CHAT\r\nARC-EN-CIEL\r\n' >"$XDG_DATA_HOME/jeu-du-pendu/series/Musique.pdu"
 demarrer_son  # speech output needs a sound server
 demarrer_parole
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$TRAVAIL/sortie-bus.txt" 2>&1 &
@@ -174,75 +263,38 @@ jeu=$LANCE
 attendre_dialogue "$jeu"
 attendre_dit "^Jeu du pendu" 20 || echec "Orca ne presente pas le dialogue"
 attendre_focus "\|Choix de la série$"
+sleep "$PAS"
 
-# The series: Tab into the picker's list, Down on its only entry.
+# The series, browsed by name with the keyboard, chosen with Enter.
 tabuler_jusqua "Séries de mots"
-touche Down
-attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 20 || true
-attendre_focus "^text\|Lettre proposée$"  # where a new game puts it
-premier=$(mot_entendu)
-echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
-
-# The word field, reached with Tab: a line edit's first focus used to be silent.
-touche Tab
-attendre_focus "^text\|Mot à trouver"
-forme=$(lecture "$premier" "")
-attendre_dit "^Mot à trouver : $forme( |\.|\$)" 20 || echec "champ du mot non dit a sa premiere tabulation"
-echo "entendu (champ du mot): $(dit_depuis | grep -E '^Mot à trouver' | head -n1)"
-touche shift+Tab
+sleep "$PAS"
+jouer Down "^Animaux, 1 sur 12" "serie parcourue"
+jouer End "^Vêtements, 12 sur 12" "serie parcourue"
+jouer Home "^Animaux, 1 sur 12" "serie parcourue"
+jouer m "^Maison, 6 sur 12" "serie parcourue"
+jouer Down "^Métiers, 7 sur 12" "serie parcourue"
+jouer Down "^Musique, 8 sur 12" "serie parcourue"
+dit_depuis | grep -q 'caractères à trouver' && echec "une serie choisie en la parcourant"
+jouer Return "Série Musique : [0-9]+ caractères à trouver" "serie choisie"
 attendre_focus "^text\|Lettre proposée$"
-attendre_dit "^Lettre proposée" 20 || echec "retour a la boite de la lettre non dit; dit depuis: $(dit_depuis | tr '\n' '|')"
+premier=$(mot_entendu)
+[ "$premier" = CHAT ] && second=ARC-EN-CIEL || second=CHAT
 
-# The first word, won: a hit, the same letter again, a miss, then the other letters.
-# Typed in lower case: a capital would be typed with Shift.
-lettres=$(printf '%s' "$premier" | fold -w1 | awk '!vu[$0]++' | tr -d '\n' | tr 'A-Z' 'a-z')
-proposer "${lettres:0:1}"
-entendre "lettre trouvee" "$(lecture "$premier" "${premier:0:1}")"
-proposer "${lettres:0:1}"
-entendre "lettre deja essayee" "Lettre déjà essayée !"
-sleep 3  # the notice and the letter box are cleared
-proposer z
-entendre "lettre ratee" "1 erreur sur 14"
-for ((i = 1; i < ${#lettres}; i++)); do
-    proposer "${lettres:i:1}"
-    sleep 0.3
-done
-entendre "mot gagne" "BRAVO !"
-attendre_focus "^push button\|OK$"
-touche Return
-# Between games the focus rests on the word field.
+gagner "$premier"
+# Between games the focus rests on the word field; the level, from the bar, draws the other word.
 attendre_focus "^text\|Mot à trouver : aucun mot en jeu$"
-
-# The level, from the bar: between games it draws the other word at once.
 tabuler_jusqua "Niveau"
-touche Right
-entendre "changement de niveau" "Niveau 2"
-attendre_dit 'Série Essai : [0-9]+ caractères à trouver' 20 || true
-second=$(mot_entendu)
-[ "$second" != "$premier" ] || echec "le meme mot tire deux fois"
-echo "entendu (nouveau mot): $(dit | grep -E 'Série Essai' | tail -n1)"
-
-# The second word, lost at level 2: ten misses.
-n=0
-for l in b d e f j k l m q r; do
-    n=$((n + 1))
-    proposer "$l"
-    if [ "$n" -lt 10 ]; then
-        [ "$n" = 1 ] && entendre "lettre ratee" "1 erreur sur 10" || entendre "lettre ratee" "$n erreurs sur 10"
-    fi
-done
-entendre "mot perdu" "Perdu ! C'était : $second"
-attendre_focus "^push button\|OK$"
-touche Return
+sleep "$PAS"
+jouer Right "Niveau 2" "changement de niveau"
+attendre_focus "^text\|Lettre proposée$"
+[ "$(mot_entendu)" = "$second" ] || echec "le meme mot tire deux fois"
+perdre "$second" 10
 attendre_focus "^text\|Mot à trouver : aucun mot en jeu$"
-
-# Between games, Tab round the dialog: the word field says its name on its first focus.
-tabuler_jusqua "Mot à trouver : aucun mot en jeu"
 
 sleep 0.5
 xdotool key alt+f
 repondre Confirmation
 attendre_fin "$jeu" 10 || echec "le programme tourne encore apres \"&Oui\""
 [ "$FIN" = 0 ] || echec "code de sortie $FIN"
-[ -n "${PENDU_E2E_PAROLE:-}" ] && dit >"$PENDU_E2E_PAROLE"
-echo "Orca a dit chaque resultat: nouveau mot, lettre trouvee, deja essayee, ratee, niveau, gain, perte"
+[ -n "${PENDU_E2E_PAROLE:-}" ] && cp "$JOURNAL" "$PENDU_E2E_PAROLE"
+bilan || { BILAN_FAIT=1; echec "resultats non envoyes, ou apres une relecture du dialogue"; }

@@ -1,4 +1,4 @@
-# The player's layer, sourced through commun.sh: the game's folder, the game started, its windows
+# The player's layer, sourced through harnais.sh: the game's folder, the game started, its windows
 # found, and a player's moves (choose a series, propose a letter or a word, answer a box, quit).
 # Defines functions only; needs lib/processus.sh and, for the moves, lib/x11.sh (xdotool).
 

@@ -1,4 +1,4 @@
-# Processes and clean-up, sourced through commun.sh: the test's folder and its clean-up, the one
+# Processes and clean-up, sourced through harnais.sh: the test's folder and its clean-up, the one
 # failure report (echec) and the one skip (sauter), tools checked, programs and sockets waited for,
 # and the session's services (a bus, a sound server). Defines functions only.
 

@@ -1,4 +1,4 @@
-# The Wayland layer, sourced through commun.sh: one starter per compositor (weston headless, sway
+# The Wayland layer, sourced through harnais.sh: one starter per compositor (weston headless, sway
 # headless as an unprivileged user, KWin and mutter nested in the test's Xvfb), and the reading of a
 # WAYLAND_DEBUG log. Each starter skips the test (sauter) when its compositor is missing or cannot
 # start here, and leaves the game's clients pointed at it. Defines functions only; needs

@@ -1,4 +1,4 @@
-# The X11 layer, sourced through commun.sh: a private Xvfb, a window manager on it, windows found and
+# The X11 layer, sourced through harnais.sh: a private Xvfb, a window manager on it, windows found and
 # measured, and the screen read from Xvfb's frame buffer (one picture helper, photo). Defines
 # functions only; needs lib/processus.sh.
 
