@@ -11,8 +11,10 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QUrl>
 #include <QWindow>
 
@@ -35,19 +37,37 @@ constexpr int kCadreQt = 3;
 // Room for the last glyph's overhang.
 constexpr int kJeuTitreQt = 4;
 
-QMessageBox::Icon IconeDe(Plateforme::TypeMessage type)
+QStyle::StandardPixmap IconeDe(Plateforme::TypeMessage type)
 {
     switch (type) {
     case Plateforme::TypeMessage::Avertissement:
-        return QMessageBox::Warning;
+        return QStyle::SP_MessageBoxWarning;
     case Plateforme::TypeMessage::Information:
-        return QMessageBox::Information;
+        return QStyle::SP_MessageBoxInformation;
     case Plateforme::TypeMessage::Confirmation:
-        return QMessageBox::Question;
+        return QStyle::SP_MessageBoxQuestion;
     case Plateforme::TypeMessage::Erreur:
-        return QMessageBox::Critical;
+        return QStyle::SP_MessageBoxCritical;
     }
-    return QMessageBox::NoIcon;
+    return QStyle::SP_MessageBoxInformation;
+}
+
+// The style's picture for a box, made once for each kind, as QMessageBox makes it. setIcon() asks the
+// style for a new icon every time, and Qt 6.8 keeps each new icon's scaled picture in the pixmap cache
+// under a key never asked for again: 9 kB a box until the cache is full.
+QPixmap ImageIcone(const QMessageBox& boite, QStyle::StandardPixmap icone)
+{
+    const QStyle* style = boite.style();
+    const int cote = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &boite);
+    const qreal echelle = boite.devicePixelRatio();
+    const QString cle =
+        QStringLiteral("pendu-icone-%1-%2-%3-%4").arg(style->name()).arg(int(icone)).arg(cote).arg(echelle);
+    QPixmap image;
+    if (!QPixmapCache::find(cle, &image)) {
+        image = style->standardIcon(icone, nullptr, &boite).pixmap(QSize(cote, cote), echelle);
+        QPixmapCache::insert(cle, image);
+    }
+    return image;
 }
 
 // Whether Qt draws the title bar of a window shown beside OWNER: on Wayland, when the compositor
@@ -108,7 +128,7 @@ std::unique_ptr<QMessageBox> PlateformeQt::CreerBoite(QWidget* parent, TypeMessa
     auto boite = std::make_unique<QMessageBox>(parent);
     // A title and a close box only: no minimise or maximise where the desktop listens.
     boite->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    boite->setIcon(IconeDe(type));
+    boite->setIconPixmap(ImageIcone(*boite, IconeDe(type)));
     boite->setWindowTitle(Titre(type));
     // Texts may carry a file name: never let one be read as markup.
     boite->setTextFormat(Qt::PlainText);

@@ -154,6 +154,9 @@ void SansAvertissementDeTaille(QtMsgType type, const QMessageLogContext& context
 
 int main(int argc, char** argv)
 {
+    // The allocator grows the data segment with 128 kB to spare: one such step anywhere in a thousand
+    // words reads as up to 200 bytes a word on its own. Grown by the page, it follows what is used.
+    mallopt(M_TOP_PAD, 0);
     // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb under an X server measures that too).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,8 +3,8 @@
 # e2e_placement_gnome runs it): the game dialog, declared modal to mutter as the game does it, plays
 # 1,100 words with a message box after each, and what the session adds to its memory stays flat:
 # past the first hundred words, heap and VmData grow by less than 200 bytes a word more than in the
-# same evening offscreen, measured first in the same run (where Qt itself grows, as Qt 6.8 does by
-# 11 kB a word, the evening program's own goal is out of reach for any session). mutter answers each
+# same evening offscreen, measured first in the same run (where Qt itself grows, the evening
+# program's own goal is out of reach for any session). mutter answers each
 # window it is told about with events that pile up unless the game reads them (3 kB a word then).
 # Exit 77 (skipped) when mutter is missing, outside CI; under CI=true that is a failure.
 # Usage: soiree_gnome.sh PROGRAMME OUTIL_ECRAN DOSSIER_SOURCES SOIREE

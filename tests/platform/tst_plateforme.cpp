@@ -8,10 +8,13 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +29,10 @@ Q_DECLARE_METATYPE(Plateforme::TypeMessage)
 Q_DECLARE_METATYPE(Plateforme::Reponse)
 
 namespace {
+
+// A small cache, and more boxes than a picture of 32 by 32 pixels a box would fit in.
+constexpr int kCacheKio = 256;
+constexpr int kBoitesSoiree = 50;
 
 QStringList TextesBoutons(const QMessageBox& boite)
 {
@@ -58,6 +65,7 @@ private slots:
     void boiteAsonTitreSonIconeEtSesBoutons_data();
     void boiteAsonTitreSonIconeEtSesBoutons();
     void boutonsSansIconeMemeSiLeStyleEnDonne();
+    void boitesSuccessivesNeRemplissentPasLeCacheDesImages();
     void texteAfficheTelQuelSansBalisesInterpretees();
     void boiteAssezLargePourSonTitre_data();
     void boiteAssezLargePourSonTitre();
@@ -77,13 +85,13 @@ void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons_data()
     QTest::addColumn<QString>("parDefaut");
     QTest::addColumn<QString>("echap");
 
-    QTest::newRow("avertissement") << Type::Avertissement << "Avertissement" << int(QMessageBox::Warning)
+    QTest::newRow("avertissement") << Type::Avertissement << "Avertissement" << int(QStyle::SP_MessageBoxWarning)
                                    << QStringList{"OK"} << "OK" << "OK";
-    QTest::newRow("information") << Type::Information << "Information" << int(QMessageBox::Information)
+    QTest::newRow("information") << Type::Information << "Information" << int(QStyle::SP_MessageBoxInformation)
                                  << QStringList{"OK"} << "OK" << "OK";
-    QTest::newRow("confirmation") << Type::Confirmation << "Confirmation" << int(QMessageBox::Question)
+    QTest::newRow("confirmation") << Type::Confirmation << "Confirmation" << int(QStyle::SP_MessageBoxQuestion)
                                   << QStringList{"&Non", "&Oui"} << "&Oui" << "&Non";
-    QTest::newRow("erreur") << Type::Erreur << "Jeu du pendu" << int(QMessageBox::Critical) << QStringList{"OK"}
+    QTest::newRow("erreur") << Type::Erreur << "Jeu du pendu" << int(QStyle::SP_MessageBoxCritical) << QStringList{"OK"}
                             << "OK" << "OK";
 }
 
@@ -100,7 +108,12 @@ void TestPlateforme::boiteAsonTitreSonIconeEtSesBoutons()
     const auto boite = PlateformeQt::CreerBoite(&parent, type, QStringLiteral("Il n'y a plus de mots"));
     QCOMPARE(boite->windowTitle(), titre);
     QCOMPARE(PlateformeQt::Titre(type), titre);
-    QCOMPARE(int(boite->icon()), icone);
+    // The picture the style gives a box of this kind.
+    const QStyle* style = boite->style();
+    const int cote = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, boite.get());
+    const QPixmap attendue = style->standardIcon(QStyle::StandardPixmap(icone), nullptr, boite.get())
+                                 .pixmap(QSize(cote, cote), boite->devicePixelRatio());
+    QCOMPARE(boite->iconPixmap().toImage(), attendue.toImage());
     QCOMPARE(boite->text(), QStringLiteral("Il n'y a plus de mots"));
     // Screen readers read an alert's message from its description.
     const QAccessibleInterface* lue = QAccessible::queryAccessibleInterface(boite.get());
@@ -137,6 +150,26 @@ void TestPlateforme::boutonsSansIconeMemeSiLeStyleEnDonne()
         for (const QAbstractButton* bouton : boite->buttons())
             QVERIFY2(bouton->icon().isNull(), qPrintable(PlateformeQt::Titre(type) + QStringLiteral(": ") + bouton->text()));
     }
+}
+
+// A box a word over an evening: a picture the pixmap cache kept for each box would push out, oldest
+// first, what was put there before them.
+void TestPlateforme::boitesSuccessivesNeRemplissentPasLeCacheDesImages()
+{
+    const int limite = QPixmapCache::cacheLimit();
+    const auto retablir = qScopeGuard([limite] { QPixmapCache::setCacheLimit(limite); });
+    for (const Type type : {Type::Avertissement, Type::Information, Type::Confirmation, Type::Erreur})
+        (void)PlateformeQt::CreerBoite(nullptr, type, QStringLiteral("BRAVO !"));
+    QPixmapCache::setCacheLimit(kCacheKio);
+    QPixmap temoin(16, 16);
+    temoin.fill(Qt::red);
+    const QPixmapCache::Key cle = QPixmapCache::insert(temoin);
+    for (int i = 0; i < kBoitesSoiree; ++i)
+        for (const Type type : {Type::Avertissement, Type::Information, Type::Confirmation, Type::Erreur})
+            (void)PlateformeQt::CreerBoite(nullptr, type, QStringLiteral("BRAVO !"));
+    QPixmap retrouve;
+    QVERIFY2(QPixmapCache::find(cle, &retrouve), "the boxes filled the pixmap cache");
+    QPixmapCache::remove(cle);
 }
 
 void TestPlateforme::texteAfficheTelQuelSansBalisesInterpretees()
