@@ -99,7 +99,7 @@ kwin_script() {  # FILE
     return 1
 }
 kwin_script "$TRAVAIL/reduire.js" || echec "KWin ne lance pas le script qui reduit le jeu"
-attendre '[ "$(ecran_pixel 20 20)" != "$fond_visible" ] && [ "$(legende)" != "$kActive" ]' \
+attendre '[ "$(ecran_pixel 20 20)" != "$fond_visible" ] && [ "$(legende)" != "$kCouleurTitreActif" ]' \
     "le jeu ne se reduit pas: $(ecran_pixel 20 20), $(legende)"
 photo tout-reduit
 [ -n "${PENDU_E2E_CAPTURES:-}" ] && cp "$TRAVAIL/tout-reduit.png" "$PENDU_E2E_CAPTURES/kwin-tout-reduit.png"
@@ -110,7 +110,7 @@ second_demarrage "reduit"
 attendre '[ "$(ecran_pixel 20 20)" = "$fond_visible" ]' \
     "le fond reste reduit apres un second demarrage avec un jeton ($(ecran_pixel 20 20))"
 # The background, activated to come back, hands the focus on to the dialog.
-attendre '[ "$(legende)" = "$kActive" ]' "le dialogue n'a plus le focus une fois le fond revenu ($(legende))"
+attendre '[ "$(legende)" = "$kCouleurTitreActif" ]' "le dialogue n'a plus le focus une fois le fond revenu ($(legende))"
 photo "fond-reduit"
 [ -n "${PENDU_E2E_CAPTURES:-}" ] && cp "$TRAVAIL/fond-reduit.png" "$PENDU_E2E_CAPTURES/kwin-fond-reduit.png"
 echo "sous KWin: le jeu reduit revient en entier"
