@@ -78,14 +78,14 @@ jeu=$LANCE
 attendre_dialogue "$jeu"
 attendre 'active "$DIALOGUE"' "le dialogue n'est jamais actif"
 
-# The empty series: a warning.
-xdotool key Tab End
+# The empty series, browsed to and chosen with Enter: a warning.
+xdotool key Tab End Return
 REFERENCE=("${REF_Avertissement[@]}")
 verifier_titre Avertissement
 repondre_boite Return
 
 # The one-word series played to its end: "BRAVO !", the narrowest box.
-xdotool key Down
+xdotool key Down Return
 sleep 0.5
 for lettre in c h a t; do
     xdotool key "$lettre" Return

@@ -69,8 +69,8 @@ kill "$autre"
 activer "$DIALOGUE"
 attendre '[ "$(couleur_barre 0)" = "$kCouleurTitreActif" ]' 'barre de nouveau active sans orange ($(couleur_barre 0))'
 
-# A keyboard choice of the empty series: one warning, not two.
-xdotool key Tab End
+# A keyboard choice of the empty series (browsed to, then Enter): one warning, not two.
+xdotool key Tab End Return
 verifier_boite Avertissement
 sleep 0.5
 [ "$(boites Avertissement)" = 1 ] || echec "$(boites Avertissement) avertissements pour un choix"
@@ -78,9 +78,9 @@ repondre_boite Return
 sleep 1
 [ "$(boites Avertissement)" = 0 ] || echec "un second avertissement pour le meme choix"
 
-# The focus frame is back on the first entry, the playable series: Down chooses it. Then « Fermer »
-# with the mouse and « Non ».
-xdotool key Down
+# The focus frame is back on the first entry, the playable series: Down selects it, Enter chooses
+# it. Then « Fermer » with the mouse and « Non ».
+xdotool key Down Return
 sleep 0.5
 xdotool mousemove $((cx + kFermerX + 44)) $((cy + kBoutonsY + 28)) click 1
 verifier_boite Confirmation

@@ -94,13 +94,13 @@ for paquet in $(proprietaires <<<"$chemin"); do
 done
 
 # Vêtements, one of the series that once never reached the package, is the only one starting with
-# V: typed in the picker's list it loads, and the picker goes (without it the list selects nothing
-# and the picker stays). Then every character a player can type ends its game, won or lost.
+# V: typed in the picker's list it is selected, Enter loads it and the picker goes (without it the
+# list selects nothing and the picker stays). Then every character a player can type ends its game, won or lost.
 [ "$(couleur_choix)" = "$kCouleurChoix" ] || echec "pas de selecteur de series au lancement: $(couleur_choix)"
 xdotool windowfocus --sync "$DIALOGUE"
 xdotool key Tab
 sleep 0.3
-xdotool key v
+xdotool key v Return
 sleep 0.5
 [ "$(couleur_choix)" != "$kCouleurChoix" ] || echec "V ne choisit aucune serie: pas de Vetements dans le selecteur"
 fin_de_partie=
