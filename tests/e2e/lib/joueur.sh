@@ -47,25 +47,19 @@ lancer_depuis() {  # FOLDER [ARGUMENT...]
 }
 lancer() { lancer_depuis "$TRAVAIL" "$@"; }  # [ARGUMENT...]
 
+# A visible window of a process whose title matches PATTERN and which is WIDTH wide.
+fenetre_du_jeu() {  # PID PATTERN WIDTH
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null); do
+        read -r _ _ l _ < <(geometrie "$w")
+        [ "$l" = "$3" ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
 # The game dialog of a process: its visible window as wide as the dialog (the background covers the
 # screen).
-fenetre_dialogue() {  # PID
-    local w
-    for w in $(xdotool search --all --onlyvisible --pid "$1" --name 'Jeu du pendu' 2>/dev/null); do
-        read -r _ _ l _ < <(geometrie "$w")
-        [ "$l" = "$kLargeurDialogue" ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-
-fenetre_fond() {  # PID
-    local w
-    for w in $(xdotool search --all --onlyvisible --pid "$1" --name '^Jeu du pendu$' 2>/dev/null); do
-        read -r _ _ l _ < <(geometrie "$w")
-        [ "$l" = "$kLargeurEcran" ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
+fenetre_dialogue() { fenetre_du_jeu "$1" 'Jeu du pendu' "$kLargeurDialogue"; }  # PID
+fenetre_fond() { fenetre_du_jeu "$1" '^Jeu du pendu$' "$kLargeurEcran"; }  # PID
 
 attendre_dialogue() {  # PID [LIMIT]: the dialog's window in DIALOGUE
     local pid=$1 limite=${2:-20} debut=$SECONDS
